@@ -1,0 +1,26 @@
+#include "devices/devices.h"
+
+namespace gooibak {
+
+Devices::Devices(Settings& s, TextScreen& sc, Host& h) : settings(s), screen(sc), host(h), mouse(sc, h) {
+  host.input().setSink(this);
+}
+
+Devices::~Devices() { host.input().setSink(nullptr); }
+
+void Devices::waitUntil(std::optional<TimePoint> deadline) {
+  screen.present();
+  host.input().waitUntil(deadline);
+}
+
+int Devices::takeKey() {
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void Devices::key(int code) { keys_.push_back(code); }
+
+void Devices::pointer(const PointerReport& report) { mouse.report(report); }
+
+}  // namespace gooibak

@@ -1,0 +1,47 @@
+#pragma once
+// The devices of the game (pauses, speaker, mouse, keyboard and cursor) and their state.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "devices/mouse_driver.h"
+#include "devices/settings.h"
+#include "platform/host.h"
+#include "platform/text_screen.h"
+
+namespace gooibak {
+
+struct DeviceState {
+  std::int16_t delayUnit = 0;            // calibrated pause units per millisecond
+  std::uint16_t savedCursorShape = 0;    // the shape showCursor gives back
+  MouseState mouseState;                 // the mouse driver's last answer
+};
+
+class Devices final : public InputSink {
+ public:
+  Devices(Settings& settings, TextScreen& screen, Host& host);
+  ~Devices() override;
+  Devices(const Devices&) = delete;
+  Devices& operator=(const Devices&) = delete;
+
+  // Brings the screen up to date, then waits for input or the deadline.
+  void waitUntil(std::optional<TimePoint> deadline);
+  bool keyWaiting() const { return !keys_.empty(); }
+  // The oldest key typed and not yet read; only when keyWaiting().
+  int takeKey();
+
+  void key(int code) override;
+  void pointer(const PointerReport& report) override;
+
+  Settings& settings;
+  TextScreen& screen;
+  Host& host;
+  DeviceState state;
+  MouseDriver mouse;
+
+ private:
+  std::deque<int> keys_;
+};
+
+}  // namespace gooibak

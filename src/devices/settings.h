@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gooibak {
+
+// The four switches of a run; each holds 0 or 1.
+struct Settings {
+  std::int16_t soundOff = 0;      // all tones silent
+  std::int16_t noMouse = 1;       // the mouse is not used
+  std::int16_t fastDisplay = 0;   // stones are placed without the drop animation
+  std::int16_t colourScreen = 0;  // the text screen shows colours
+};
+
+}  // namespace gooibak

@@ -1,0 +1,57 @@
+#include "game/startup.h"
+
+#include "devices/delay.h"
+#include "devices/devices.h"
+#include "devices/mouse.h"
+#include "game/game_loop.h"
+#include "game/options.h"
+#include "platform/program_end.h"
+#include "platform/text_screen.h"
+#include "rules/board.h"
+#include "screen/title.h"
+
+namespace gooibak {
+
+int runGooibak(int argc, const char* const* argv, Host& host) {
+  Settings settings;
+  settings.soundOff = 0;
+  settings.noMouse = 1;
+  settings.fastDisplay = 0;
+  TextScreen screen(host.terminal());
+  Devices devices(settings, screen, host);
+
+  // The mouse is asked for whatever the options say: they are read later.
+  settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
+  calibrateDelay(devices);
+
+  switch (readOptions(argc, argv, settings)) {
+    case OptionsOutcome::Help: printUsage(host.out()); return 0;
+    case OptionsOutcome::Bad: printUsage(host.out()); return 1;
+    case OptionsOutcome::Play: break;
+  }
+
+  if (!host.openTerminal()) return 2;
+  try {
+    VideoConfig videoConfig;
+    screen.queryVideoMode(videoConfig);
+    settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
+    screen.setBackgroundColour(settings.colourScreen);
+    showTitlePages(devices);
+    if (settings.noMouse == 0) setUpMouse(devices);
+    RulesState rules;
+    rules.humanPiece = 1;
+    rules.computerPiece = 2;
+    Game game{devices, rules, {}};
+    playGames(game);
+    screen.clearScreen();
+    host.audio().close();
+    screen.restoreVideoMode();
+    return 0;
+  } catch (const ProgramEnd& end) {
+    host.audio().close();
+    host.terminal().restore();
+    return end.status;
+  }
+}
+
+}  // namespace gooibak

@@ -1,0 +1,31 @@
+#pragma once
+// Everything the game needs of the machine it runs on, behind small interfaces. The real
+// host drives the terminal, the clock and the sound card; tests use a fake one.
+
+#include <ostream>
+
+#include "platform/audio_out.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/terminal.h"
+
+namespace gooibak {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Clock& clock() = 0;
+  virtual InputPump& input() = 0;
+  virtual AudioOut& audio() = 0;
+  // Standard output: the calibration line and the usage text.
+  virtual std::ostream& out() = 0;
+  // The terminal. Until openTerminal() has succeeded it shows nothing.
+  virtual Terminal& terminal() = 0;
+  // Whether the terminal can report the mouse, found without taking over the screen.
+  virtual bool terminalReportsMouse() = 0;
+  // Takes over the terminal for the game. False when there is no usable terminal; the
+  // reason has then been written, in one line, to standard error.
+  virtual bool openTerminal() = 0;
+};
+
+}  // namespace gooibak

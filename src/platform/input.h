@@ -1,0 +1,37 @@
+#pragma once
+// The one place where the program waits: for input or for a moment on the clock.
+
+#include <optional>
+
+#include "platform/cell_grid.h"
+#include "platform/clock.h"
+
+namespace gooibak {
+
+// A mouse report in 80 x 25 screen coordinates (1-based), wherever the screen stands.
+struct PointerReport {
+  CellPos position;
+  bool pressed = false;   // the left button went down
+  bool released = false;  // the left button came up
+};
+
+// Receives input in the order it was typed or clicked.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // A typed character: its code (ASCII 1..127), or KEY_SPECIAL for a key without one.
+  virtual void key(int code) = 0;
+  virtual void pointer(const PointerReport& report) = 0;
+  static constexpr int KEY_SPECIAL = -1;
+};
+
+class InputPump {
+ public:
+  virtual ~InputPump() = default;
+  virtual void setSink(InputSink* sink) = 0;
+  // Blocks, without polling, until input has been handed to the sink or the deadline
+  // (when given) has passed. A terminating signal or the end of input throws ProgramEnd.
+  virtual void waitUntil(std::optional<TimePoint> deadline) = 0;
+};
+
+}  // namespace gooibak

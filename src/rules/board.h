@@ -1,0 +1,40 @@
+#pragma once
+// The board of eight columns by eight cells and the line scan around one cell.
+
+#include <array>
+#include <cstdint>
+
+namespace gooibak {
+
+using Piece = std::int8_t;  // 0 empty, 1 the human's stone, 2 the computer's
+using Direction = int;      // 1 vertical, 2 rising diagonal, 3 horizontal, 4 falling diagonal
+
+inline constexpr Piece EMPTY = 0;
+
+// The state of the game. Arrays are indexed from 1; element 0 is never used.
+struct RulesState {
+  std::array<Piece, 81> board{};  // [row][column], row 1 at the bottom: element row * 9 + column
+  std::array<std::int16_t, 9> columnHeight{};
+  std::int16_t moveColumn = 0;
+  std::int16_t moveRow = 0;
+  Piece scanPiece = 0;
+  Piece humanPiece = 0;
+  Piece computerPiece = 0;
+  std::array<std::int16_t, 5> runLength{};
+  std::array<std::int16_t, 5> openCells{};
+  std::uint32_t randomState = 1;  // lives for the whole run
+
+  Piece& cell(int row, int column) { return board[row * 9 + column]; }
+  Piece cell(int row, int column) const { return board[row * 9 + column]; }
+};
+
+void clearBoard(RulesState& rules);
+bool isColumnOpen(const RulesState& rules, int column);
+// Only for an open column: the stone lands in the lowest free row; sets moveColumn, moveRow.
+void placeStone(RulesState& rules, int column, Piece piece);
+// Measures the runs of scanPiece through (moveColumn, moveRow) in the four Directions.
+void scanLines(RulesState& rules);
+// The first Direction in which the stone at (moveColumn, moveRow) makes four or more; 0 if none.
+Direction findWinningDirection(RulesState& rules, Piece piece);
+
+}  // namespace gooibak

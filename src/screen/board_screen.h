@@ -1,0 +1,25 @@
+#pragma once
+// The game screen and the drawing elements the other screens share.
+
+#include <string>
+
+#include "devices/settings.h"
+#include "platform/text_screen.h"
+#include "rules/board.h"
+
+namespace gooibak {
+
+// The five characters of a stone (code page 437); sets the text colour to the stone's.
+const std::string& stoneGlyph(TextScreen& screen, const Settings& settings, Piece piece);
+
+// The framed small title with its top-left corner at (row, column). Leaves colour 14.
+void drawBanner(TextScreen& screen, int column, int row);
+
+// Clears the screen and draws the empty board with its panel. Leaves colour 7.
+void drawBoardScreen(TextScreen& screen, const Settings& settings);
+
+// Text row and first text column of a board cell.
+constexpr int cellTextRow(int row) { return 24 - 2 * row; }
+constexpr int cellTextColumn(int column) { return 6 * column + 3; }
+
+}  // namespace gooibak

@@ -1,0 +1,82 @@
+#pragma once
+// Runs the real program in a pseudo-terminal behind libvterm and reads its screen cell by
+// cell. Every wait re-checks the screen as output arrives, up to a deadline.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gooibak::testing {
+
+struct VtermOptions {
+  std::string program;                // path of the binary; empty: the built gooibak
+  std::vector<std::string> args;      // after the program name
+  std::string term = "xterm-256color";
+  int rows = 25;
+  int columns = 80;
+  // Extra environment, added to (or replacing in) the test's own.
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+struct VtermCell {
+  char32_t ch = 0;      // 0 for an erased cell
+  int fg = -1;          // palette index, -1 for the terminal's default
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+};
+
+class VtermSession {
+ public:
+  explicit VtermSession(VtermOptions options);
+  ~VtermSession();  // kills the child if it still runs
+  VtermSession(const VtermSession&) = delete;
+  VtermSession& operator=(const VtermSession&) = delete;
+
+  using Duration = std::chrono::milliseconds;
+
+  // Reads the program's output until the condition holds or the time is up.
+  bool waitFor(const std::function<bool()>& condition, Duration timeout);
+  // Waits until the text (UTF-8) stands at row, column (1-based).
+  bool waitForText(int row, int column, std::string_view text, Duration timeout);
+  // Waits for the program to end: its exit status, or 128 + signal; none on time-out.
+  std::optional<int> waitForExit(Duration timeout);
+  // Reads whatever output arrives for this long (for checks that nothing changes).
+  void drain(Duration duration);
+
+  // 1-based, as on the text screen.
+  VtermCell cell(int row, int column) const;
+  std::string rowText(int row) const;  // UTF-8, erased cells as blanks, trailing blanks kept
+  std::string screenText() const;      // all rows, joined by newlines
+
+  bool altScreen() const;
+  bool cursorVisible() const;
+  int mouseMode() const;  // 0 none, 1 clicks, 2 drag, 3 any motion
+  std::pair<int, int> cursor() const;  // row, column, 1-based
+
+  void sendKeys(std::string_view bytes);
+  void mouseMove(int row, int column);              // 1-based terminal cell
+  void mouseButton(int button, bool pressed);       // 1 left
+  void resize(int rows, int columns);
+  void signal(int sig);
+
+  pid_t pid() const;
+  std::size_t bytesReceived() const;  // everything the program has written so far
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Path of the built program (set by the build as GOOIBAK_BINARY).
+std::string gooibakBinary();
+
+}  // namespace gooibak::testing
