@@ -1,0 +1,65 @@
+#include "game/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace gooibak {
+namespace {
+
+struct Case {
+  std::vector<const char*> args;
+  OptionsOutcome outcome;
+  std::int16_t noMouse, soundOff, fastDisplay;
+};
+
+TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
+  const std::vector<Case> cases = {
+      {{}, OptionsOutcome::Play, 0, 0, 0},
+      {{"-m"}, OptionsOutcome::Play, 1, 0, 0},
+      {{"-g"}, OptionsOutcome::Play, 0, 1, 0},
+      {{"-n"}, OptionsOutcome::Play, 0, 1, 0},
+      {{"-s"}, OptionsOutcome::Play, 0, 0, 1},
+      {{"-q"}, OptionsOutcome::Play, 0, 0, 1},
+      {{"-mg"}, OptionsOutcome::Play, 1, 1, 0},
+      {{"-m", "-g"}, OptionsOutcome::Play, 1, 1, 0},
+      {{"-MG"}, OptionsOutcome::Play, 1, 1, 0},
+      {{"-msgq"}, OptionsOutcome::Play, 1, 1, 1},
+      {{"abc", "-"}, OptionsOutcome::Play, 0, 0, 0},    // ignored
+      {{"s", "m-g"}, OptionsOutcome::Play, 0, 0, 0},    // no leading minus
+      {{"-?"}, OptionsOutcome::Help, 0, 0, 0},
+      {{"-m?"}, OptionsOutcome::Help, 1, 0, 0},
+      {{"-?m"}, OptionsOutcome::Help, 0, 0, 0},         // the help ends the reading at once
+      {{"-mx"}, OptionsOutcome::Bad, 1, 0, 0},
+      {{"-x", "-m"}, OptionsOutcome::Bad, 0, 0, 0},
+      {{"-g", "-m-"}, OptionsOutcome::Bad, 1, 1, 0},    // a minus inside is an unknown letter
+      {{"-é"}, OptionsOutcome::Bad, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"gooibak"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Settings settings;
+    settings.noMouse = 0;
+    const OptionsOutcome outcome = readOptions(static_cast<int>(argv.size()), argv.data(), settings);
+    std::string label;
+    for (const char* a : c.args) label += std::string(a) + " ";
+    EXPECT_EQ(outcome, c.outcome) << label;
+    EXPECT_EQ(settings.noMouse, c.noMouse) << label;
+    EXPECT_EQ(settings.soundOff, c.soundOff) << label;
+    EXPECT_EQ(settings.fastDisplay, c.fastDisplay) << label;
+  }
+}
+
+TEST(Options, UsageIsFourLinesWithTheOptionsUnderEachOther) {
+  std::ostringstream out;
+  printUsage(out);
+  EXPECT_EQ(out.str(),
+            "GOOIBAK [opties]\n"
+            "Opties zijn : -m    gebruik geen muis\n"
+            "              -g    maak geen geluid\n"
+            "              -s    snel display\n");
+}
+
+}  // namespace
+}  // namespace gooibak

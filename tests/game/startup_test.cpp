@@ -1,0 +1,107 @@
+#include "game/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+
+namespace gooibak {
+namespace {
+
+using testing::FakeHost;
+using testing::RecordingAudio;
+
+const char* const CALIBRATION = "elapsed count = 20 Time constant = 142\n";
+const char* const USAGE =
+    "GOOIBAK [opties]\n"
+    "Opties zijn : -m    gebruik geen muis\n"
+    "              -g    maak geen geluid\n"
+    "              -s    snel display\n";
+
+int run(FakeHost& host, std::vector<const char*> args) {
+  args.insert(args.begin(), "gooibak");
+  return runGooibak(static_cast<int>(args.size()), args.data(), host);
+}
+
+TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScreen) {
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+  };
+  for (const Case& c : {Case{{"-?"}, 0}, Case{{"-m?"}, 0}, Case{{"-mx"}, 1}, Case{{"abc", "-G", "-z"}, 1}}) {
+    FakeHost host;
+    EXPECT_EQ(run(host, c.args), c.status) << c.args.back();
+    EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
+    EXPECT_EQ(host.opens, 0);
+    EXPECT_EQ(host.terminalImpl.presents, 0);
+    EXPECT_TRUE(host.terminalImpl.reporting.empty());
+  }
+}
+
+TEST(Startup, WithoutAUsableTerminalItEndsWithStatus2AndDrawsNothing) {
+  FakeHost host;
+  host.terminalUsable = false;
+  EXPECT_EQ(run(host, {}), 2);
+  EXPECT_EQ(host.output.str(), CALIBRATION);
+  EXPECT_EQ(host.terminalImpl.presents, 0);
+}
+
+// A whole run: human begins, ends the game at once, declines another.
+struct RunCase {
+  const char* name;
+  int mode;
+  bool mouse;
+  std::vector<const char*> args;
+  int background;
+  bool reports;  // mouse reporting switched on
+  std::size_t tones;
+};
+
+TEST(Startup, APlainRunShowsTheTitlePagesPlaysAndLeavesTheTerminalRestored) {
+  const std::vector<RunCase> cases = {
+      {"colour", 3, false, {}, 1, false, 30},
+      {"monochrome", 7, false, {}, 0, false, 30},
+      {"mouse", 3, true, {}, 1, true, 30},
+      {"no mouse by option", 3, true, {"-m"}, 1, false, 30},
+      {"silent", 3, false, {"-g"}, 1, false, 0},
+  };
+  for (const RunCase& c : cases) {
+    FakeHost host;
+    host.terminalImpl.mode = c.mode;
+    host.terminalImpl.mouse = c.mouse;
+    host.pump.type("jen");
+    EXPECT_EQ(run(host, c.args), 0) << c.name;
+    EXPECT_EQ(host.output.str(), CALIBRATION) << c.name;
+    EXPECT_EQ(host.opens, 1) << c.name;
+    EXPECT_EQ(host.terminalImpl.restores, 1) << c.name;
+    EXPECT_TRUE(host.pump.scriptDone()) << c.name;
+    // The last picture is the cleared screen in the background colour.
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+        const Cell cell = host.terminalImpl.grid.at(row, column);
+        ASSERT_EQ(cell.ch, ' ') << c.name << " " << row << "," << column;
+        ASSERT_EQ(cell.background(), c.background) << c.name;
+      }
+    }
+    EXPECT_EQ(!host.terminalImpl.reporting.empty(), c.reports) << c.name;
+    std::size_t tones = 0;
+    for (const RecordingAudio::Call& call : host.audioImpl.calls) tones += call.kind == RecordingAudio::Call::Tone;
+    EXPECT_EQ(tones, c.tones) << c.name;
+    ASSERT_FALSE(host.audioImpl.calls.empty()) << c.name;
+    EXPECT_EQ(host.audioImpl.calls.back().kind, RecordingAudio::Call::Close) << c.name;
+  }
+}
+
+TEST(Startup, TheEndOfInputEndsTheRunWithTheTerminalRestoredAndTheSpeakerClosed) {
+  FakeHost host;
+  host.pump.type("j");
+  EXPECT_EQ(run(host, {}), 129);
+  EXPECT_EQ(host.terminalImpl.restores, 1);
+  ASSERT_FALSE(host.audioImpl.calls.empty());
+  EXPECT_EQ(host.audioImpl.calls.back().kind, RecordingAudio::Call::Close);
+}
+
+}  // namespace
+}  // namespace gooibak
