@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "board_text.h"
+#include "rules/computer_move.h"
+
+namespace gooibak {
+namespace {
+
+using testing::boardFromText;
+using testing::BoardText;
+using testing::COMPUTER;
+using testing::HUMAN;
+
+constexpr BoardText EMPTY_BOARD = {"........", "........", "........", "........",
+                                   "........", "........", "........", "........"};
+
+constexpr BoardText FULL_BOARD = {"HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH",
+                                  "HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH"};
+
+// Column 2: three human stones; row 1: computer stones in columns 5..7.
+constexpr BoardText COMPUTER_FOUR_BEATS_HUMAN_FOUR = {"........", "........", "........", "........",
+                                                      "........", ".H......", ".H......", ".H..CCC."};
+
+constexpr BoardText HUMAN_FIVE_AT_THREE = {"........", "........", "........", "........",
+                                           "........", "........", "........", "HH.HH..."};
+
+// Column 4 blocks the bottom row but hands the human the row above it.
+constexpr BoardText CELL_ABOVE = {"........", "........", "........", "........",
+                                  "........", "........", "HHH.....", "HHH....."};
+
+constexpr BoardText HUMAN_FIVE_BEFORE_COMPUTER_FOUR = {"........", "........", "........", "........",
+                                                       "........", ".....C..", ".....C..", "H.HHHC.."};
+
+// Only column 8 open, its landing cell in row 8.
+constexpr BoardText ONE_OPEN_COLUMN = {"HHCCHHC.", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH",
+                                       "HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH"};
+
+constexpr BoardText LANDING_IN_TOP_ROW = {"........", ".......C", ".......H", ".......C",
+                                          ".......H", ".......C", ".......H", ".......C"};
+
+// Columns 1 and 8 open and mirror images of each other, so they always tie.
+constexpr BoardText MIRRORED_EDGES = {".CCHHCC.", ".HHCCHH.", ".CCHHCC.", ".HHCCHH.",
+                                      ".CCHHCC.", ".HHCCHH.", ".CCHHCC.", ".HHCCHH."};
+
+// How many values were drawn to get from one random state to another (-1: more than 64).
+int drawsBetween(std::uint32_t from, std::uint32_t to) {
+  RulesState scratch;
+  scratch.randomState = from;
+  for (int n = 0; n <= 64; ++n) {
+    if (scratch.randomState == to) return n;
+    nextRandom(scratch);
+  }
+  return -1;
+}
+
+// A random state whose next value is `value`: solve state * A + C = value << 16 modulo 2^32.
+std::uint32_t stateBefore(int value) {
+  constexpr std::uint32_t A = 214013u;
+  constexpr std::uint32_t C = 2531011u;
+  std::uint32_t inverse = A;  // Newton's iteration doubles the correct low bits each round
+  for (int i = 0; i < 5; ++i) inverse *= 2u - A * inverse;
+  return ((static_cast<std::uint32_t>(value) << 16) - C) * inverse;
+}
+
+TEST(NextRandomTest, SequenceFromTheStartingState) {
+  RulesState rules;
+  for (const int expected : {41, 18467, 6334, 26500, 19169}) EXPECT_EQ(nextRandom(rules), expected);
+}
+
+TEST(NextRandomTest, SolvedStatesGiveTheWantedValue) {
+  for (const int value : {0, 16383, 16384, 32767}) {
+    RulesState rules;
+    rules.randomState = stateBefore(value);
+    EXPECT_EQ(nextRandom(rules), value);
+  }
+}
+
+struct ChoiceCase {
+  const char* name;
+  BoardText board;
+  std::uint32_t randomState;
+  int column;
+  int draws;  // random values used by the call
+};
+
+class ChooseColumnTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChooseColumnTest, ChoosesAndDrawsAsExpected) {
+  const ChoiceCase& c = GetParam();
+  RulesState rules = boardFromText(c.board);
+  rules.randomState = c.randomState;
+  const RulesState before = rules;
+
+  EXPECT_EQ(chooseComputerColumn(rules), c.column);
+  EXPECT_EQ(rules.moveColumn, c.column);
+  EXPECT_EQ(drawsBetween(c.randomState, rules.randomState), c.draws);
+  EXPECT_EQ(rules.board, before.board);
+  EXPECT_EQ(rules.columnHeight, before.columnHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseColumnTest,
+    ::testing::Values(
+        // 1 taken, 2 ties and wins on 41, 3 ties and loses on 18467, 4 beats them, 5 ties and wins on 6334.
+        ChoiceCase{"EmptyBoardAtStart", EMPTY_BOARD, 1, 5, 3},
+        ChoiceCase{"OnlyOneColumnOpen", ONE_OPEN_COLUMN, 1, 8, 0},
+        ChoiceCase{"ComputerFourBeatsWeighedHumanFour", COMPUTER_FOUR_BEATS_HUMAN_FOUR, 1, 4, 0},
+        ChoiceCase{"HumanFiveEndsTheSearch", HUMAN_FIVE_AT_THREE, 1, 3, 0},
+        ChoiceCase{"CellAboveDowngradesBlock", CELL_ABOVE, 1, 3, 0},
+        ChoiceCase{"FirstImmediateColumnWins", HUMAN_FIVE_BEFORE_COMPUTER_FOUR, 1, 2, 0},
+        // A tie replaces the earlier column when R / 32767 <= 1/2.
+        ChoiceCase{"TieLowestDrawReplaces", MIRRORED_EDGES, stateBefore(0), 8, 1},
+        ChoiceCase{"TieJustBelowHalfReplaces", MIRRORED_EDGES, stateBefore(16383), 8, 1},
+        ChoiceCase{"TieJustAboveHalfKeeps", MIRRORED_EDGES, stateBefore(16384), 1, 1},
+        ChoiceCase{"TieHighestDrawKeeps", MIRRORED_EDGES, stateBefore(32767), 1, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ComputerChoiceTest, FullBoardGivesNoColumnAndTouchesNothing) {
+  RulesState rules = boardFromText(FULL_BOARD);
+  rules.moveColumn = 6;
+  rules.moveRow = 8;
+  rules.scanPiece = HUMAN;
+  rules.runLength = {0, 4, 3, 2, 1};
+  rules.openCells = {0, 1, 2, 3, 0};
+  const RulesState before = rules;
+
+  EXPECT_EQ(chooseComputerColumn(rules), 0);
+  EXPECT_EQ(rules.moveColumn, before.moveColumn);
+  EXPECT_EQ(rules.moveRow, before.moveRow);
+  EXPECT_EQ(rules.scanPiece, before.scanPiece);
+  EXPECT_EQ(rules.runLength, before.runLength);
+  EXPECT_EQ(rules.openCells, before.openCells);
+  EXPECT_EQ(rules.randomState, before.randomState);
+}
+
+// An immediate end leaves the scan of the deciding phase behind: no later column was looked at.
+TEST(ComputerChoiceTest, ImmediateEndStopsInItsPhase) {
+  const struct {
+    const char* name;
+    BoardText board;
+    int column;
+    Piece scanPiece;
+    int horizontalRun;
+  } cases[] = {
+      {"computer four", COMPUTER_FOUR_BEATS_HUMAN_FOUR, 4, COMPUTER, 4},
+      {"human five", HUMAN_FIVE_AT_THREE, 3, HUMAN, 5},
+      {"human five before computer four", HUMAN_FIVE_BEFORE_COMPUTER_FOUR, 2, HUMAN, 5},
+  };
+  for (const auto& c : cases) {
+    RulesState rules = boardFromText(c.board);
+    EXPECT_EQ(chooseComputerColumn(rules), c.column) << c.name;
+    EXPECT_EQ(rules.moveColumn, c.column) << c.name;
+    EXPECT_EQ(rules.moveRow, 1) << c.name;
+    EXPECT_EQ(rules.scanPiece, c.scanPiece) << c.name;
+    EXPECT_EQ(rules.runLength[3], c.horizontalRun) << c.name;
+  }
+}
+
+TEST(WeighColumnTest, ScoresOfSingleColumns) {
+  const struct {
+    const char* name;
+    BoardText board;
+    int column;
+    bool decisive;
+    double score;
+  } cases[] = {
+      {"empty board, edge column", EMPTY_BOARD, 1, false, 31.0},
+      {"empty board, middle column", EMPTY_BOARD, 4, false, 41.0},
+      {"human vertical four is weighed", COMPUTER_FOUR_BEATS_HUMAN_FOUR, 2, false, 1e18},
+      {"computer four", COMPUTER_FOUR_BEATS_HUMAN_FOUR, 4, true, 0.0},
+      {"human five", HUMAN_FIVE_AT_THREE, 3, true, 0.0},
+      {"human threes in two Directions", CELL_ABOVE, 3, false, 3939.0},
+      {"cell above gives the human four", CELL_ABOVE, 4, false, 2.0},
+      {"landing in the top row", LANDING_IN_TOP_ROW, 8, false, 21.0},
+  };
+  for (const auto& c : cases) {
+    RulesState rules = boardFromText(c.board);
+    const ColumnWeight weight = weighColumn(rules, c.column);
+    EXPECT_EQ(weight.decisive, c.decisive) << c.name;
+    if (!c.decisive) {
+      EXPECT_EQ(weight.score, c.score) << c.name;
+    }
+  }
+}
+
+// Random legal play, both sides, up to the full board: every choice is an open column and
+// the call never changes the board.
+TEST(ComputerChoiceTest, AlwaysAnOpenColumnAndBoardUntouched) {
+  std::mt19937 generator(20240611u);
+  std::uniform_int_distribution<int> anyColumn(1, 8);
+  RulesState rules = boardFromText(EMPTY_BOARD);
+  int positions = 0;
+  for (int game = 0; game < 200; ++game) {
+    clearBoard(rules);
+    for (int stones = 0; stones <= 64; ++stones) {
+      const RulesState before = rules;
+      const int chosen = chooseComputerColumn(rules);
+      ++positions;
+      ASSERT_EQ(rules.board, before.board);
+      ASSERT_EQ(rules.columnHeight, before.columnHeight);
+      if (stones == 64) {
+        ASSERT_EQ(chosen, 0);
+        break;
+      }
+      ASSERT_GE(chosen, 1);
+      ASSERT_LE(chosen, 8);
+      ASSERT_TRUE(isColumnOpen(rules, chosen)) << "column " << chosen << " after " << stones << " stones";
+
+      // Half of the moves follow the computer, the rest are random open columns.
+      int column = chosen;
+      if (generator() % 2 == 0) {
+        do column = anyColumn(generator); while (!isColumnOpen(rules, column));
+      }
+      placeStone(rules, column, stones % 2 == 0 ? HUMAN : COMPUTER);
+    }
+  }
+  EXPECT_EQ(positions, 200 * 65);
+}
+
+}  // namespace
+}  // namespace gooibak
