@@ -58,6 +58,7 @@ class VtermSession {
   std::string screenText() const;      // all rows, joined by newlines
 
   bool altScreen() const;
+  int altScreenEntries() const;  // how often the program has switched to it
   bool cursorVisible() const;
   int mouseMode() const;  // 0 none, 1 clicks, 2 drag, 3 any motion
   std::pair<int, int> cursor() const;  // row, column, 1-based
@@ -67,6 +68,8 @@ class VtermSession {
   void mouseButton(int button, bool pressed);       // 1 left
   void resize(int rows, int columns);
   void signal(int sig);
+  // Closes the terminal's far side, as when the window is closed.
+  void hangUp();
 
   pid_t pid() const;
   std::size_t bytesReceived() const;  // everything the program has written so far

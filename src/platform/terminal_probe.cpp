@@ -1,0 +1,40 @@
+#include "platform/terminal_probe.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace gooibak {
+namespace {
+
+bool capabilityPresent(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+}
+
+// Loads the description of TERM, asks `question` of it and drops it again.
+template <typename Question>
+auto withDescription(Question question, decltype(question()) unknown) {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return unknown;
+  TERMINAL* loaded = cur_term;
+  const auto answer = question();
+  del_curterm(loaded);
+  return answer;
+}
+
+}  // namespace
+
+TerminalProblem probeTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalProblem::NotATerminal;
+  return withDescription(
+      [] { return capabilityPresent("cup") ? TerminalProblem::None : TerminalProblem::NoCursorAddressing; },
+      TerminalProblem::UnknownTerm);
+}
+
+bool terminalDeclaresMouse() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  return withDescription([] { return capabilityPresent("kmous"); }, false);
+}
+
+}  // namespace gooibak

@@ -1,0 +1,204 @@
+// The real program in a pseudo-terminal: options, no terminal, signals, resizing, colours.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "support/piped_run.h"
+#include "support/vterm_session.h"
+
+namespace gooibak::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto START = 10s;  // calibration (about a second) and the first picture
+constexpr auto RULES = 15s;  // the title page stands for five seconds
+const char* const CALIBRATION = R"(elapsed count = \d+ Time constant = \d+)";
+const char* const RULES_LINE = "Dit spel wordt gespeeld tussen een speler en de computer.";
+const std::vector<std::string> USAGE = {
+    "GOOIBAK [opties]",
+    "Opties zijn : -m    gebruik geen muis",
+    "              -g    maak geen geluid",
+    "              -s    snel display",
+};
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Where the text stands on the screen (first match), as 1-based row and column.
+std::optional<std::pair<int, int>> find(const VtermSession& s, int rows, const std::string& text) {
+  for (int row = 1; row <= rows; ++row) {
+    const std::string line = s.rowText(row);
+    const auto at = line.find(text);
+    if (at == std::string::npos) continue;
+    int column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    }
+    return std::pair{row, column};
+  }
+  return std::nullopt;
+}
+
+void expectRestored(const VtermSession& s) {
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.mouseMode(), 0);
+}
+
+TEST(Options, EndBeforeTheScreenIsTaken) {
+  struct Case {
+    std::string arg;
+    int status;
+  } cases[] = {{"-?", 0}, {"-mx", 1}, {"-m?", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    VtermSession s({.args = {c.arg}});
+    ASSERT_EQ(s.waitForExit(START), c.status);
+    EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION))) << s.rowText(1);
+    std::size_t written = trimmed(s.rowText(1)).size() + 2;  // the terminal writes \r\n
+    for (std::size_t i = 0; i < USAGE.size(); ++i) {
+      EXPECT_EQ(trimmed(s.rowText(static_cast<int>(i) + 2)), USAGE[i]);
+      written += USAGE[i].size() + 2;
+    }
+    // Nothing else reached the terminal: no screen taken and given back.
+    EXPECT_EQ(s.bytesReceived(), written);
+    expectRestored(s);
+  }
+}
+
+TEST(Options, HelpOnAPipePrintsOnlyTheLines) {
+  const PipedRun run = runPiped({"-?"});
+  EXPECT_EQ(run.status, 0);
+  std::string expected = "\n";
+  for (const std::string& line : USAGE) expected += line + "\n";
+  EXPECT_TRUE(std::regex_match(run.out, std::regex(CALIBRATION + expected))) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(NoTerminal, StdoutNotATerminalEndsWithStatus2) {
+  const PipedRun run = runPiped({});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex(std::string(CALIBRATION) + "\n"))) << run.out;
+  EXPECT_EQ(run.err, "gooibak: geen bruikbare terminal gevonden\n");
+}
+
+TEST(NoTerminal, UnusableTermLeavesTheTerminalAlone) {
+  struct Case {
+    std::string term;
+    std::string message;
+  } cases[] = {
+      {"gooibak-no-such-terminal", "gooibak: onbekend terminaltype (TERM)"},
+      {"dumb", "gooibak: deze terminal kan de cursor niet plaatsen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    VtermSession s({.term = c.term});
+    ASSERT_EQ(s.waitForExit(START), 2);
+    EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION)));
+    EXPECT_EQ(trimmed(s.rowText(2)), c.message);
+    EXPECT_EQ(s.bytesReceived(), trimmed(s.rowText(1)).size() + 2 + c.message.size() + 2);
+  }
+}
+
+TEST(Start, ShowsTitleThenRulesAndEndsRestoredOnSigterm) {
+  VtermSession s({});
+  ASSERT_TRUE(s.waitFor([&] { return find(s, 25, "V2.1").has_value(); }, START)) << s.screenText();
+  EXPECT_TRUE(s.altScreen());
+  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES)) << s.screenText();
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitForExit(5s), 128 + SIGTERM);
+  expectRestored(s);
+}
+
+TEST(Start, EndsAtOnceOnTerminatingSignals) {
+  struct Case {
+    const char* name;
+    std::function<void(VtermSession&)> end;
+    int status;
+  } cases[] = {
+      {"SIGINT", [](VtermSession& s) { s.signal(SIGINT); }, 128 + SIGINT},
+      {"Ctrl-C typed", [](VtermSession& s) { s.sendKeys("\x03"); }, 128 + SIGINT},
+      {"SIGHUP", [](VtermSession& s) { s.signal(SIGHUP); }, 128 + SIGHUP},
+      {"SIGQUIT", [](VtermSession& s) { s.signal(SIGQUIT); }, 128 + SIGQUIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtermSession s({});
+    ASSERT_TRUE(s.waitFor([&] { return find(s, 25, "V2.1").has_value(); }, START));
+    c.end(s);
+    EXPECT_EQ(s.waitForExit(5s), c.status);
+    expectRestored(s);
+  }
+}
+
+TEST(Start, EndOfInputEndsTheProgram) {
+  VtermSession s({});
+  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES));
+  s.hangUp();
+  EXPECT_EQ(s.waitForExit(5s), 128 + SIGHUP);
+}
+
+TEST(Resize, SmallerShowsTheNoticeAndTheScreenComesBackUnchanged) {
+  VtermSession s({});
+  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES));
+  s.drain(200ms);
+  const std::string before = s.screenText();
+  const VtermCell colourBefore = s.cell(10, 10);
+
+  s.resize(20, 70);
+  EXPECT_TRUE(s.waitFor([&] { return find(s, 20, "Maak het venster minstens 80 x 25 groot").has_value(); }, 5s))
+      << s.screenText();
+  s.resize(25, 80);
+  EXPECT_TRUE(s.waitFor([&] { return s.screenText() == before; }, 5s)) << s.screenText();
+  EXPECT_EQ(s.cell(10, 10).fg, colourBefore.fg);
+  EXPECT_EQ(s.cell(10, 10).bg, colourBefore.bg);
+}
+
+TEST(Resize, LargerTerminalShowsTheScreenCentred) {
+  VtermSession s({.rows = 30, .columns = 100});
+  // (30 - 25) / 2 = 2 rows and (100 - 80) / 2 = 10 columns of margin.
+  ASSERT_TRUE(s.waitForText(10 + 2, 10 + 10, RULES_LINE, RULES)) << s.screenText();
+  EXPECT_EQ(s.cell(1, 1).ch, 0u);
+  EXPECT_EQ(s.cell(12, 19).bg, 4);  // the screen's own blue background starts at column 11
+  EXPECT_EQ(s.cell(12, 10).bg, -1);
+  s.resize(25, 80);
+  EXPECT_TRUE(s.waitForText(10, 10, RULES_LINE, 5s)) << s.screenText();
+}
+
+TEST(Colours, TitleInYellowOnBlueAsTheTerminalCan) {
+  struct Case {
+    std::string term;
+    std::vector<std::pair<std::string, std::string>> env;
+    int fg, bg;
+    bool bold;
+  } cases[] = {
+      {"xterm-256color", {}, 11, 4, false},  // bright yellow as colour 11
+      {"screen", {}, 3, 4, true},            // eight colours: brown in bold
+      {"xterm-mono", {}, -1, -1, true},      // no colours: bright as bold, black background
+      {"xterm-256color", {{"NO_COLOR", "1"}}, -1, -1, true},
+      {"xterm-256color", {{"NO_COLOR", ""}}, 11, 4, false},  // empty counts as not set
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term + (c.env.empty() ? "" : " NO_COLOR=" + c.env[0].second));
+    VtermSession s({.term = c.term, .env = c.env});
+    std::optional<std::pair<int, int>> at;
+    ASSERT_TRUE(s.waitFor([&] { return (at = find(s, 25, "V2.1")).has_value(); }, START));
+    s.drain(100ms);
+    const VtermCell cell = s.cell(at->first, at->second);
+    EXPECT_EQ(cell.ch, U'V');
+    EXPECT_EQ(cell.fg, c.fg);
+    EXPECT_EQ(cell.bg, c.bg);
+    EXPECT_EQ(cell.bold, c.bold);
+    EXPECT_FALSE(cell.reverse);
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitForExit(5s), 128 + SIGTERM);
+  }
+}
+
+}  // namespace
+}  // namespace gooibak::testing

@@ -1,0 +1,124 @@
+// A small program over the real host, for end-to-end tests of the terminal layer alone:
+// it draws a fixed picture, echoes keys and pointer reports, and obeys a few keys.
+//   m / p / o  mouse reports: motion (pointer shown) / presses / off
+//   c          cursor on or off
+//   s          stay busy for one second without reading (keys typed meanwhile wait)
+//   q          clear the screen, give the terminal back, status 0
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/program_end.h"
+#include "platform/real_host.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+using namespace gooibak;
+
+class Recorder final : public InputSink {
+ public:
+  void key(int code) override { keys.push_back(code); }
+  void pointer(const PointerReport& report) override { pointers.push_back(report); }
+  std::vector<int> keys;
+  std::vector<PointerReport> pointers;
+};
+
+void drawPicture(TextScreen& screen) {
+  screen.setTextColour(14);
+  screen.clearScreen();
+  screen.setTextPosition(1, 1);
+  screen.outText(cp437("╔══ terminal ══╗"));
+  // Every foreground colour, and one blinking cell.
+  for (int colour = 0; colour < 16; ++colour) {
+    screen.setTextColour(colour);
+    screen.setTextPosition(3, 1 + colour);
+    screen.outText("#");
+  }
+  screen.setTextColour(28);
+  screen.setTextPosition(3, 17);
+  screen.outText("*");
+  screen.setTextColour(15);
+  screen.setTextPosition(25, 80);
+  screen.outText("E");
+}
+
+void showInput(TextScreen& screen, const std::string& keys, const PointerReport* last) {
+  screen.setTextColour(15);
+  screen.setTextPosition(10, 1);
+  screen.outText("keys:" + keys + " ");
+  if (last != nullptr) {
+    char line[60];
+    std::snprintf(line, sizeof line, "pointer %d,%d %s%s   ", last->position.row, last->position.column,
+                  last->pressed ? "P" : "-", last->released ? "R" : "-");
+    screen.setTextPosition(11, 1);
+    screen.outText(line);
+  }
+}
+
+}  // namespace
+
+int main() {
+  auto host = makeRealHost();
+  if (!host->openTerminal()) return 2;
+  TextScreen screen(host->terminal());
+  Recorder recorder;
+  host->input().setSink(&recorder);
+  try {
+    screen.setBackgroundColour(1);
+    screen.setCursorType(0x1F1F);  // hidden until 'c'
+    drawPicture(screen);
+    std::string keys;
+    PointerReport last;
+    bool anyPointer = false;
+    bool motion = false;
+    for (;;) {
+      screen.present();
+      host->input().waitUntil(std::nullopt);
+      for (const PointerReport& report : recorder.pointers) {
+        last = report;
+        anyPointer = true;
+        if (motion) screen.setPointer(report.position);
+      }
+      recorder.pointers.clear();
+      std::vector<int> typed;
+      typed.swap(recorder.keys);
+      for (const int key : typed) {
+        keys += key > 32 && key < 127 ? static_cast<char>(key) : '.';
+        switch (key) {
+          case 'm':
+            motion = true;
+            screen.setPointer(last.position);
+            host->terminal().setMouseReporting(MouseReporting::Motion);
+            break;
+          case 'p':
+          case 'o':
+            motion = false;
+            screen.setPointer(std::nullopt);
+            host->terminal().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
+            break;
+          case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
+          case 's': {
+            screen.present();
+            const TimePoint until = host->clock().now() + Milliseconds(1000);
+            while (host->clock().now() < until) {
+            }
+            break;
+          }
+          case 'q':
+            screen.clearScreen();
+            host->audio().close();
+            screen.restoreVideoMode();
+            return 0;
+          default: break;
+        }
+      }
+      showInput(screen, keys, anyPointer ? &last : nullptr);
+    }
+  } catch (const ProgramEnd& end) {
+    host->audio().close();
+    host->terminal().restore();
+    return end.status;
+  }
+}

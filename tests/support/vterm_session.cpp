@@ -1,0 +1,353 @@
+#include "support/vterm_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace gooibak::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int colourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // a direct RGB colour: the game never sends one
+}
+
+void writeAll(int fd, const char* bytes, std::size_t len) {
+  while (len > 0) {
+    const ssize_t n = write(fd, bytes, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the child has gone; nothing to deliver to
+    bytes += n;
+    len -= static_cast<std::size_t>(n);
+  }
+}
+
+[[noreturn]] void runChild(const VtermOptions& options, const std::string& program) {
+  // A clean slate: default signal handling, nothing blocked, no inherited size override.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  unsetenv("NO_COLOR");
+  setenv("TERM", options.term.c_str(), 1);
+  for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+struct VtermSession::Impl {
+  pid_t pid = -1;
+  int master = -1;
+  int pidFd = -1;
+  bool outputEnded = false;
+  std::optional<int> exitStatus;
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+  bool altScreen = false;
+  int altScreenEntries = 0;
+  std::string pending;  // an escape sequence cut off at the end of a chunk
+  bool cursorVisible = true;
+  int mouseMode = 0;
+  std::size_t bytes = 0;
+
+  static void output(const char* s, std::size_t len, void* user) {
+    writeAll(static_cast<Impl*>(user)->master, s, len);
+  }
+
+  static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    switch (prop) {
+      case VTERM_PROP_ALTSCREEN:
+        if (value->boolean && !self->altScreen) ++self->altScreenEntries;
+        self->altScreen = value->boolean;
+        break;
+      case VTERM_PROP_CURSORVISIBLE: self->cursorVisible = value->boolean; break;
+      case VTERM_PROP_MOUSE: self->mouseMode = value->number; break;
+      default: break;
+    }
+    return 1;
+  }
+
+  // Feeds whatever the child has written; waits at most until the deadline for it.
+  // False when nothing more can come before the deadline.
+  bool pump(Clock::time_point deadline) {
+    if (outputEnded) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd fd{master, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(std::max<long long>(0, left.count())));
+    if (ready <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) {  // EIO: every copy of the terminal side is closed, the child has gone
+      outputEnded = true;
+      return false;
+    }
+    bytes += static_cast<std::size_t>(n);
+    feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return true;
+  }
+
+  // libvterm 0.1.4 acts only on the first of several private modes set in one sequence
+  // (curses sends "ESC [ ? 1006 ; 1000 h"); real terminals act on all, so we split them.
+  void feed(std::string_view chunk) {
+    std::string in = pending + std::string(chunk);
+    pending.clear();
+    std::string out;
+    std::size_t i = 0;
+    while (i < in.size()) {
+      if (in[i] != '\x1b') {
+        out += in[i++];
+        continue;
+      }
+      std::size_t k = i + 1;
+      const char* prefix = "[?";
+      for (int p = 0; p < 2 && k < in.size() && in[k] == prefix[p]; ++p) ++k;
+      while (k < in.size() && k >= i + 3 && (std::isdigit(static_cast<unsigned char>(in[k])) || in[k] == ';')) ++k;
+      if (k >= in.size()) {  // cut off: wait for the rest
+        pending = in.substr(i);
+        break;
+      }
+      const std::string_view params(in.data() + i + 3, k >= i + 3 ? k - i - 3 : 0);
+      if (k >= i + 3 && (in[k] == 'h' || in[k] == 'l') && params.find(';') != std::string_view::npos) {
+        std::size_t start = 0;
+        while (start <= params.size()) {
+          const std::size_t end = std::min(params.find(';', start), params.size());
+          out += "\x1b[?";
+          out += params.substr(start, end - start);
+          out += in[k];
+          start = end + 1;
+        }
+        i = k + 1;
+        continue;
+      }
+      out += in[i++];
+    }
+    vterm_input_write(vt, out.data(), out.size());
+  }
+
+  bool reap(int options) {
+    if (exitStatus) return true;
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, options);
+    if (r != pid) return false;
+    if (WIFEXITED(status)) {
+      exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      exitStatus = 128 + WTERMSIG(status);
+    } else {
+      return false;  // stopped or continued: still there
+    }
+    return true;
+  }
+};
+
+VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>()) {
+  const std::string program = options.program.empty() ? gooibakBinary() : options.program;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  const pid_t pid = forkpty(&impl_->master, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) runChild(options, program);
+  impl_->pid = pid;
+  impl_->pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
+
+  impl_->vt = vterm_new(options.rows, options.columns);
+  vterm_set_utf8(impl_->vt, 1);
+  vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
+  impl_->screen = vterm_obtain_screen(impl_->vt);
+  impl_->state = vterm_obtain_state(impl_->vt);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = &Impl::setTermProp;
+    return c;
+  }();
+  vterm_screen_set_callbacks(impl_->screen, &callbacks, impl_.get());
+  vterm_screen_enable_altscreen(impl_->screen, 1);
+  vterm_screen_reset(impl_->screen, 1);
+}
+
+VtermSession::~VtermSession() {
+  if (!impl_->reap(WNOHANG)) {
+    kill(impl_->pid, SIGKILL);
+    impl_->reap(0);
+  }
+  if (impl_->pidFd >= 0) close(impl_->pidFd);
+  if (impl_->master >= 0) close(impl_->master);
+  vterm_free(impl_->vt);
+}
+
+bool VtermSession::waitFor(const std::function<bool()>& condition, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (!impl_->pump(deadline)) {
+      if (impl_->outputEnded || Clock::now() >= deadline) return condition();
+    }
+  }
+}
+
+bool VtermSession::waitForText(int row, int column, std::string_view text, Duration timeout) {
+  return waitFor(
+      [&] {
+        const std::string line = rowText(row);
+        // Columns count cells, not bytes: find the byte offset of the column first.
+        std::size_t offset = 0;
+        for (int c = 1; c < column && offset < line.size(); ++c) {
+          ++offset;
+          while (offset < line.size() && (static_cast<unsigned char>(line[offset]) & 0xC0) == 0x80) ++offset;
+        }
+        return line.compare(offset, text.size(), text) == 0;
+      },
+      timeout);
+}
+
+std::optional<int> VtermSession::waitForExit(Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!impl_->reap(WNOHANG)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    // Keep reading the terminal, so the child never blocks on a full one, and wake up
+    // as soon as it has ended.
+    // Without a process descriptor (old kernels) the end is looked for in short steps.
+    const long long wait = impl_->pidFd >= 0 ? left.count() : std::min<long long>(left.count(), 10);
+    pollfd fds[2] = {{impl_->outputEnded ? -1 : impl_->master, POLLIN, 0}, {impl_->pidFd, POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(wait));
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) impl_->pump(Clock::now());
+  }
+  // Whatever was still in the pipe belongs to the last picture.
+  while (impl_->pump(Clock::now())) {
+  }
+  return impl_->exitStatus;
+}
+
+void VtermSession::drain(Duration duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline) {
+    if (!impl_->pump(deadline) && impl_->outputEnded) return;
+  }
+}
+
+VtermCell VtermSession::cell(int row, int column) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
+  VtermCell cell;
+  cell.ch = c.chars[0];
+  cell.fg = colourIndex(c.fg, true);
+  cell.bg = colourIndex(c.bg, false);
+  cell.bold = c.attrs.bold != 0;
+  cell.blink = c.attrs.blink != 0;
+  cell.reverse = c.attrs.reverse != 0;
+  return cell;
+}
+
+std::string VtermSession::rowText(int row) const {
+  int rows = 0, columns = 0;
+  vterm_get_size(impl_->vt, &rows, &columns);
+  std::string text;
+  for (int column = 1; column <= columns; ++column) {
+    const char32_t ch = cell(row, column).ch;
+    appendUtf8(text, ch == 0 ? U' ' : ch);
+  }
+  return text;
+}
+
+std::string VtermSession::screenText() const {
+  int rows = 0, columns = 0;
+  vterm_get_size(impl_->vt, &rows, &columns);
+  std::string text;
+  for (int row = 1; row <= rows; ++row) {
+    if (row > 1) text += '\n';
+    text += rowText(row);
+  }
+  return text;
+}
+
+bool VtermSession::altScreen() const { return impl_->altScreen; }
+int VtermSession::altScreenEntries() const { return impl_->altScreenEntries; }
+bool VtermSession::cursorVisible() const { return impl_->cursorVisible; }
+int VtermSession::mouseMode() const { return impl_->mouseMode; }
+
+std::pair<int, int> VtermSession::cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(impl_->state, &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
+void VtermSession::sendKeys(std::string_view bytes) { writeAll(impl_->master, bytes.data(), bytes.size()); }
+
+void VtermSession::mouseMove(int row, int column) { vterm_mouse_move(impl_->vt, row - 1, column - 1, VTERM_MOD_NONE); }
+
+void VtermSession::mouseButton(int button, bool pressed) {
+  vterm_mouse_button(impl_->vt, button, pressed, VTERM_MOD_NONE);
+}
+
+void VtermSession::resize(int rows, int columns) {
+  vterm_set_size(impl_->vt, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(impl_->master, TIOCSWINSZ, &size);  // the kernel tells the child with SIGWINCH
+}
+
+void VtermSession::signal(int sig) { kill(impl_->pid, sig); }
+
+void VtermSession::hangUp() {
+  if (impl_->master < 0) return;
+  close(impl_->master);
+  impl_->master = -1;
+  impl_->outputEnded = true;
+}
+
+pid_t VtermSession::pid() const { return impl_->pid; }
+
+std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
+
+std::string gooibakBinary() { return GOOIBAK_BINARY; }
+
+}  // namespace gooibak::testing
