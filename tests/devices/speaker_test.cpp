@@ -1,0 +1,83 @@
+#include "devices/speaker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/delay.h"
+#include "support/fake_host.h"
+
+namespace gooibak {
+namespace {
+
+using Call = testing::RecordingAudio::Call;
+
+TEST(SpeakerDivisor, IsOneOverTheFrequencyInTimerPeriodsCutToSixteenBits) {
+  struct Case {
+    double frequency;
+    std::uint16_t divisor;
+  };
+  // 18 Hz needs 66934 counts: only the low 16 bits are kept.
+  for (const Case c : {Case{80, 15060}, Case{100, 12048}, Case{300, 4016}, Case{1000, 1204}, Case{18, 1398}}) {
+    EXPECT_EQ(speakerDivisor(c.frequency), c.divisor) << c.frequency;
+  }
+}
+
+TEST(SpeakerDivisor, SoundsAtThePitchTheTimerGivesForIt) {
+  EXPECT_NEAR(pitchForDivisor(speakerDivisor(1000)), 991.0, 0.05);
+  EXPECT_NEAR(pitchForDivisor(speakerDivisor(80)), 79.23, 0.01);
+}
+
+struct SpeakerTest : ::testing::Test {
+  testing::FakeHost host;
+  Settings settings;
+  TextScreen screen{host.terminalImpl};
+  Devices devices{settings, screen, host};
+
+  const std::vector<Call>& calls() const { return host.audioImpl.calls; }
+  TimePoint at(long long ms) const { return TimePoint{} + Milliseconds(ms); }
+};
+
+TEST_F(SpeakerTest, ToneSoundsForItsDurationOnTheClockAndLeavesTheSpeakerOff) {
+  pause(devices, 10);
+  tone(devices, 100, 55);
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 65);
+  ASSERT_EQ(calls().size(), 2u);
+  EXPECT_EQ(calls()[0].kind, Call::Tone);
+  EXPECT_DOUBLE_EQ(calls()[0].hertz, TIMER_CLOCK_HZ / 12048);
+  EXPECT_EQ(calls()[0].at, at(10));
+  EXPECT_EQ(calls()[1].kind, Call::Silence);
+  EXPECT_EQ(calls()[1].at, at(65));
+}
+
+TEST_F(SpeakerTest, ASecondSpeakerOnChangesThePitchWithoutSilenceBetween) {
+  speakerOn(devices, 1000);
+  pause(devices, 50);
+  speakerOn(devices, 900);
+  pause(devices, 50);
+  speakerOff(devices);
+  ASSERT_EQ(calls().size(), 3u);
+  EXPECT_EQ(calls()[0].kind, Call::Tone);
+  EXPECT_DOUBLE_EQ(calls()[0].hertz, TIMER_CLOCK_HZ / 1204);
+  EXPECT_EQ(calls()[1].kind, Call::Tone);
+  EXPECT_DOUBLE_EQ(calls()[1].hertz, TIMER_CLOCK_HZ / speakerDivisor(900));
+  EXPECT_EQ(calls()[1].at, at(50));
+  EXPECT_EQ(calls()[2].kind, Call::Silence);
+  EXPECT_EQ(calls()[2].at, at(100));
+}
+
+TEST_F(SpeakerTest, SoundOffSilencesEverythingAndToneDoesNotWait) {
+  settings.soundOff = 1;
+  speakerOn(devices, 300);
+  EXPECT_TRUE(calls().empty()) << "speakerOn sends nothing";
+  tone(devices, 80, 50);
+  EXPECT_TRUE(calls().empty()) << "tone sends nothing";
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 0) << "tone returns at once";
+  EXPECT_EQ(host.pump.waits, 0);
+  speakerOff(devices);
+  ASSERT_EQ(calls().size(), 1u) << "speakerOff still silences";
+  EXPECT_EQ(calls()[0].kind, Call::Silence);
+}
+
+}  // namespace
+}  // namespace gooibak
