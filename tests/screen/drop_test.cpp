@@ -1,0 +1,289 @@
+#include "screen/drop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "devices/speaker.h"
+#include "platform/cp437.h"
+#include "screen/board_screen.h"
+#include "support/fake_host.h"
+
+namespace gooibak {
+namespace {
+
+using testing::FakeClock;
+using testing::RecordingAudio;
+
+// Every picture the program shows, with its moment in milliseconds.
+class FrameLog final : public Terminal {
+ public:
+  explicit FrameLog(const FakeClock& clock) : clock_(clock) {}
+  struct Shot {
+    long long at;
+    CellGrid grid;
+    bool cursorVisible;
+  };
+  int videoMode() const override { return 3; }
+  void present(const Frame& frame) override { shots.push_back({clock_.elapsedMs(), frame.grid, frame.cursorVisible}); }
+  bool mouseAvailable() const override { return false; }
+  void setMouseReporting(MouseReporting) override {}
+  void restore() override {}
+
+  // The picture on show at a moment: the last one presented by then.
+  const CellGrid* at(long long ms) const {
+    const CellGrid* shown = nullptr;
+    for (const Shot& s : shots) {
+      if (s.at <= ms) shown = &s.grid;
+    }
+    return shown;
+  }
+  std::vector<Shot> shots;
+
+ private:
+  const FakeClock& clock_;
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The glyphs on a row from a column on, as readable UTF-8.
+std::string textAt(const CellGrid& grid, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= SCREEN_COLUMNS; ++c) appendUtf8(text, cp437Glyph(grid.at(row, c).ch));
+  return text;
+}
+
+int glyphCount(std::string_view utf8) {
+  int n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// What the eye sees: a blank shows only its background.
+bool looksAlike(const Cell& a, const Cell& b) {
+  if (a.ch != b.ch || a.background() != b.background()) return false;
+  return a.ch == ' ' || (a.foreground() == b.foreground() && a.blink() == b.blink());
+}
+
+enum Phase { DESCENT, TRAVEL, FALL, REEL_BACK, PHASES };
+
+// The steps of one drop and the time each takes, from the table of the animation.
+struct StepPlan {
+  std::array<int, PHASES> steps;
+  std::array<int, PHASES> stepMs;
+
+  long long startOf(Phase phase, int step) const {
+    long long t = 0;
+    for (int p = 0; p < phase; ++p) t += static_cast<long long>(steps[p]) * stepMs[p];
+    return t + static_cast<long long>(step) * stepMs[phase];
+  }
+  long long total() const { return startOf(PHASES, 0); }
+};
+
+StepPlan planFor(int column, int row, Piece piece, bool soundOff) {
+  const int c = cellTextColumn(column);
+  const bool human = piece == 1;
+  StepPlan plan{};
+  plan.steps = {4, human ? c - 2 : 74 - c, 9 - row, human ? c - 9 + row : 66 - c + row};
+  plan.stepMs = soundOff ? std::array<int, PHASES>{50, 20, 50, 20} : std::array<int, PHASES>{100, 50, 50, 50};
+  return plan;
+}
+
+// The speaker with sound on: a click per step, one stepping tone through the fall.
+std::vector<RecordingAudio::Call> speakerCallsFor(const StepPlan& plan) {
+  const auto pitch = [](double hz) { return pitchForDivisor(speakerDivisor(hz)); };
+  const auto at = [](long long ms) { return TimePoint{} + Milliseconds(ms); };
+  std::vector<RecordingAudio::Call> calls;
+  for (int phase = DESCENT; phase < PHASES; ++phase) {
+    for (int step = 0; step < plan.steps[phase]; ++step) {
+      const long long t = plan.startOf(static_cast<Phase>(phase), step);
+      if (phase == FALL) {
+        calls.push_back({RecordingAudio::Call::Tone, pitch(1000.0 - 100.0 * step), at(t)});
+        continue;
+      }
+      calls.push_back({RecordingAudio::Call::Tone, pitch(80.0), at(t)});
+      calls.push_back({RecordingAudio::Call::Silence, 0.0, at(t + (phase == DESCENT ? 50 : 30))});
+    }
+  }
+  return calls;
+}
+
+// Glyphs expected at the start of a step, from (row, column) on.
+struct Picture {
+  Phase phase;
+  int step;
+  int row;
+  int column;
+  const char* text;
+};
+
+struct DropCase {
+  const char* name;
+  int column;
+  int row;
+  Piece piece;
+  bool soundOff;
+  bool fastDisplay;
+  std::vector<Picture> pictures;
+};
+
+struct DropRun {
+  explicit DropRun(const DropCase& c) {
+    settings.colourScreen = 1;
+    settings.soundOff = c.soundOff;
+    settings.fastDisplay = c.fastDisplay;
+    drawBoardScreen(screen, settings);
+    screen.setTextColour(7);
+    before = screen.grid();
+    dropStone(devices, c.column, c.row, c.piece);
+  }
+  testing::FakeHost host;
+  Settings settings;
+  FrameLog log{host.clockImpl};
+  TextScreen screen{log};
+  Devices devices{settings, screen, host};
+  CellGrid before;
+};
+
+const std::vector<DropCase>& dropCases() {
+  static const std::vector<DropCase> cases = {
+      {"human into column 1 row 1", 1, 1, 1, false, false,
+       {{DESCENT, 0, 2, 1, " █████ ║"},
+        {DESCENT, 3, 4, 1, "       "},
+        {DESCENT, 3, 5, 1, " █████ "},
+        {TRAVEL, 0, 5, 1, "       "},
+        {TRAVEL, 0, 6, 1, " █████ "},
+        {TRAVEL, 6, 6, 1, "══════╡█████ "},
+        {FALL, 0, 6, 1, "═══════╡ ████ "},
+        {FALL, 1, 6, 1, "══════╡       "},
+        {FALL, 1, 8, 8, "║█████│"},
+        {FALL, 1, 9, 8, "╟─────┼"},
+        {FALL, 7, 6, 1, "╡             "},
+        {FALL, 7, 18, 8, "║     │"},
+        {FALL, 7, 20, 8, "║█████│"},
+        {FALL, 7, 22, 8, "║     │"},
+        {REEL_BACK, 0, 6, 1, "╡ "},
+        {REEL_BACK, 0, 22, 8, "║█████│"}}},
+      {"human into row 8", 4, 8, 1, false, false,
+       {{TRAVEL, 24, 6, 24, "═╡█████ "},
+        {FALL, 0, 6, 25, "═╡ ████ "},
+        {FALL, 0, 8, 26, "│     │"},
+        {REEL_BACK, 0, 6, 25, "═╡      "},
+        {REEL_BACK, 0, 8, 26, "│█████│"},
+        {REEL_BACK, 24, 6, 1, "═╡ "},
+        {REEL_BACK, 25, 6, 1, "╡  "}}},
+      {"computer into column 8", 8, 3, 2, false, false,
+       {{DESCENT, 0, 2, 73, " █████ "},
+        {TRAVEL, 0, 6, 73, " █████╞═"},
+        {TRAVEL, 22, 6, 51, " █████╞══"},
+        {FALL, 0, 6, 50, " █████ ╞═"},
+        {FALL, 5, 6, 50, "            ╞═"},
+        {FALL, 5, 16, 50, "│█████║"},
+        {REEL_BACK, 0, 6, 61, "  ╞═"},
+        {REEL_BACK, 0, 18, 50, "│█████║"},
+        {REEL_BACK, 17, 6, 78, "  ╞"}}},
+      {"fast display", 2, 5, 2, false, true, {}},
+      {"sound off", 8, 1, 1, true, false,
+       {{TRAVEL, 48, 6, 48, "═╡█████ "},
+        {FALL, 0, 6, 49, "═╡ ████ "},
+        {FALL, 7, 20, 50, "│█████║"},
+        {REEL_BACK, 0, 6, 42, "═╡  "},
+        {REEL_BACK, 42, 6, 1, "╡  "}}},
+  };
+  return cases;
+}
+
+TEST(DropStone, StepsTimesPicturesAndSoundsFollowTheTable) {
+  for (const DropCase& c : dropCases()) {
+    SCOPED_TRACE(c.name);
+    DropRun run(c);
+    const StepPlan plan = planFor(c.column, c.row, c.piece, c.soundOff);
+
+    EXPECT_EQ(run.host.clockImpl.elapsedMs(), c.fastDisplay ? 0 : plan.total());
+    const bool sounds = !c.soundOff && !c.fastDisplay;
+    const std::vector<RecordingAudio::Call> expected = sounds ? speakerCallsFor(plan) : std::vector<RecordingAudio::Call>{};
+    const std::vector<RecordingAudio::Call>& calls = run.host.audioImpl.calls;
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].kind, expected[i].kind) << "call " << i;
+      EXPECT_EQ(calls[i].hertz, expected[i].hertz) << "call " << i;
+      EXPECT_EQ(calls[i].at, expected[i].at) << "call " << i;
+    }
+
+    for (const Picture& p : c.pictures) {
+      const long long t = plan.startOf(p.phase, p.step);
+      const CellGrid* shown = run.log.at(t);
+      ASSERT_NE(shown, nullptr) << "nothing shown at " << t << " ms";
+      EXPECT_EQ(textAt(*shown, p.row, p.column, glyphCount(p.text)), p.text)
+          << "phase " << p.phase << " step " << p.step << " row " << p.row;
+    }
+    for (const FrameLog::Shot& s : run.log.shots) EXPECT_FALSE(s.cursorVisible) << "at " << s.at << " ms";
+    EXPECT_FALSE(run.screen.cursorVisible());
+    EXPECT_TRUE(c.fastDisplay ? run.log.shots.empty() : !run.log.shots.empty());
+  }
+}
+
+TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
+  for (const DropCase& c : dropCases()) {
+    SCOPED_TRACE(c.name);
+    DropRun run(c);
+    const bool human = c.piece == 1;
+    const int stoneColour = human ? 12 : 11;
+    const int background = run.screen.backgroundColour();
+
+    CellGrid expected = run.before;
+    for (int column = cellTextColumn(c.column); column < cellTextColumn(c.column) + 5; ++column) {
+      expected.at(cellTextRow(c.row), column) = Cell{0xDB, makeAttribute(stoneColour, background)};
+    }
+    if (!c.fastDisplay) {
+      const int edge = human ? 1 : SCREEN_COLUMNS;
+      expected.at(6, edge) = Cell{static_cast<std::uint8_t>(human ? 0xB5 : 0xC6), makeAttribute(15, background)};
+    }
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+        EXPECT_TRUE(looksAlike(run.screen.grid().at(row, column), expected.at(row, column)))
+            << "row " << row << " column " << column << ": "
+            << textAt(run.screen.grid(), row, column, 1) << " where " << textAt(expected, row, column, 1);
+      }
+    }
+    // The animation ends on the rope's colour; the fast path on the stone's.
+    EXPECT_EQ(run.screen.getTextColour(), c.fastDisplay ? stoneColour : 15);
+  }
+}
+
+TEST(DropStone, SoundOffShowsTheSamePictures) {
+  const auto pictures = [](bool soundOff) {
+    DropRun run({"", 8, 1, 1, soundOff, false, {}});
+    std::vector<CellGrid> distinct;
+    for (const FrameLog::Shot& s : run.log.shots) {
+      if (distinct.empty() || !(distinct.back() == s.grid)) distinct.push_back(s.grid);
+    }
+    return distinct;
+  };
+  const std::vector<CellGrid> loud = pictures(false);
+  EXPECT_GT(loud.size(), 100u);
+  EXPECT_TRUE(loud == pictures(true));
+}
+
+TEST(DropStone, BothRopeEndsStayOnceBothSidesHavePlayed) {
+  DropRun run({"human first", 8, 1, 1, false, false, {}});
+  dropStone(run.devices, 1, 1, 2);
+  dropStone(run.devices, 5, 2, 1);
+  EXPECT_EQ(textAt(run.screen.grid(), 6, 1, SCREEN_COLUMNS), "╡" + std::string(78, ' ') + "╞");
+}
+
+}  // namespace
+}  // namespace gooibak
