@@ -2,6 +2,7 @@
 // it draws a fixed picture, echoes keys and pointer reports, and obeys a few keys.
 //   m / p / o  mouse reports: motion (pointer shown) / presses / off
 //   c          cursor on or off
+//   e          write a line on standard error, as a chatty library would
 //   s          stay busy for one second without reading (keys typed meanwhile wait)
 //   q          clear the screen, give the terminal back, status 0
 #include <cstdio>
@@ -98,6 +99,7 @@ int main() {
             screen.setPointer(std::nullopt);
             host->terminal().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
             break;
+          case 'e': std::fputs("noise on standard error\n", stderr); break;
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
           case 's': {
             screen.present();

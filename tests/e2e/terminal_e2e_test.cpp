@@ -50,6 +50,17 @@ TEST(Presenter, ColoursGlyphsAndBlinkPerTerminal) {
   }
 }
 
+TEST(Presenter, GlyphsStayUnicodeWhateverTheLocale) {
+  for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    VtermOptions options = driver();
+    options.env = {{"LC_ALL", locale}};
+    VtermSession s(options);
+    ASSERT_TRUE(started(s));
+    EXPECT_EQ(s.rowText(1).rfind("╔══ terminal ══╗", 0), 0u) << s.rowText(1);
+  }
+}
+
 TEST(Presenter, MonochromeUsesBoldAndReverse) {
   VtermSession s(driver("xterm-mono"));
   ASSERT_TRUE(started(s));
@@ -143,6 +154,17 @@ TEST(Lifecycle, TheWayOutRestoresTheTerminal) {
     EXPECT_TRUE(s.cursorVisible());
     EXPECT_EQ(s.mouseMode(), 0);
   }
+}
+
+TEST(Lifecycle, StandardErrorStaysOffTheScreen) {
+  VtermSession s(driver());
+  ASSERT_TRUE(started(s));
+  s.sendKeys("e");
+  // The line would be written before the echo of the key is drawn.
+  ASSERT_TRUE(s.waitForText(10, 1, "keys:e ", UP));
+  EXPECT_EQ(s.screenText().find("standard error"), std::string::npos) << s.screenText();
+  s.sendKeys("q");
+  EXPECT_EQ(s.waitForExit(UP), 0);
 }
 
 TEST(Lifecycle, SuspendGivesTheScreenBackAsItWas) {
