@@ -1,18 +1,19 @@
 #include "rules/board.h"
 
+#include <algorithm>
+
 namespace gooibak {
 
 namespace {
 
-struct Step {
-  int column;
-  int row;
-};
-
-// Indexed by Direction; element 0 is unused.
-constexpr Step STEPS[5] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
-
-constexpr bool onBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
+// Walks one sense of a line from the examined cell over at most `steps` cells, each `offset`
+// elements further in the board array. The run grows while own stones follow; after the
+// first empty cell everything up to an opponent stone is room to grow.
+inline void walk(const Piece* origin, int offset, int steps, Piece own, Piece opponent, int& run, int& open) {
+  int s = 1;
+  for (; s <= steps && origin[s * offset] == own; ++s) ++run;
+  for (; s <= steps && origin[s * offset] != opponent; ++s) ++open;
+}
 
 }  // namespace
 
@@ -38,29 +39,30 @@ void scanLines(RulesState& rules) {
   const Piece opponent = own == rules.humanPiece ? rules.computerPiece : rules.humanPiece;
   const int column = rules.moveColumn;
   const int row = rules.moveRow;
+  const Piece* origin = &rules.board[row * 9 + column];
+
+  // Cells on the board in each sense, no more than three.
+  const int up = std::min(3, 8 - row);
+  const int down = std::min(3, row - 1);
+  const int right = std::min(3, 8 - column);
+  const int left = std::min(3, column - 1);
+
+  struct Line {
+    int offset;  // one step along the Direction in the board array
+    int forward;
+    int backward;
+  };
+  const Line lines[5] = {{0, 0, 0},
+                         {9, up, down},
+                         {10, std::min(up, right), std::min(down, left)},
+                         {1, right, left},
+                         {-8, std::min(down, right), std::min(up, left)}};
 
   for (int d = 1; d <= 4; ++d) {
     int run = 1;
     int open = 0;
-    for (const int sense : {1, -1}) {
-      const int dc = sense * STEPS[d].column;
-      const int dr = sense * STEPS[d].row;
-      bool inRun = true;
-      for (int s = 1; s <= 3; ++s) {
-        const int c = column + s * dc;
-        const int r = row + s * dr;
-        if (!onBoard(c, r)) break;
-        const Piece piece = rules.cell(r, c);
-        if (piece == opponent) break;
-        if (inRun && piece == own) {
-          ++run;
-        } else {
-          // An empty cell ends the run; anything but an opponent stone beyond it is room to grow.
-          inRun = false;
-          ++open;
-        }
-      }
-    }
+    walk(origin, lines[d].offset, lines[d].forward, own, opponent, run, open);
+    walk(origin, -lines[d].offset, lines[d].backward, own, opponent, run, open);
     rules.runLength[d] = static_cast<std::int16_t>(run);
     rules.openCells[d] = static_cast<std::int16_t>(open);
   }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "board_text.h"
+#include "support/board_text.h"
 #include "rules/board.h"
 
 namespace gooibak {

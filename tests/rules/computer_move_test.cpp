@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "board_text.h"
+#include "support/board_text.h"
 #include "rules/computer_move.h"
 
 namespace gooibak {
