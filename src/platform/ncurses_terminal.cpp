@@ -111,7 +111,11 @@ bool NcursesTerminal::open() {
 
   const char* noColor = std::getenv("NO_COLOR");
   const bool colours = has_colors() && (noColor == nullptr || noColor[0] == '\0');
-  if (colours) start_color();
+  if (colours) {
+    start_color();
+    // Outside the 80 x 25 screen (and for the size notice) the terminal's own colours.
+    use_default_colors();
+  }
   depth_ = colourDepthFor(colours, colours ? COLORS : 0, noColor);
   open_ = true;
   onScreenValid_ = false;

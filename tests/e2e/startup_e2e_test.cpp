@@ -74,9 +74,12 @@ TEST(Options, EndBeforeTheScreenIsTaken) {
 TEST(Options, HelpOnAPipePrintsOnlyTheLines) {
   const PipedRun run = runPiped({"-?"});
   EXPECT_EQ(run.status, 0);
-  std::string expected = "\n";
-  for (const std::string& line : USAGE) expected += line + "\n";
-  EXPECT_TRUE(std::regex_match(run.out, std::regex(CALIBRATION + expected))) << run.out;
+  const std::size_t firstLineEnd = run.out.find('\n');
+  ASSERT_NE(firstLineEnd, std::string::npos) << run.out;
+  EXPECT_TRUE(std::regex_match(run.out.substr(0, firstLineEnd), std::regex(CALIBRATION))) << run.out;
+  std::string usage;
+  for (const std::string& line : USAGE) usage += line + "\n";
+  EXPECT_EQ(run.out.substr(firstLineEnd + 1), usage);
   EXPECT_EQ(run.err, "");
 }
 
