@@ -118,6 +118,17 @@ TEST(Start, ShowsTitleThenRulesAndEndsRestoredOnSigterm) {
   expectRestored(s);
 }
 
+TEST(Start, PlainStartRunsToTheEndWithStatus0) {
+  VtermSession s({});
+  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", 5s)) << s.screenText();
+  s.sendKeys("je");  // begin, and end the game at the first turn
+  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", 30s)) << s.screenText();
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(10s), 0);
+  expectRestored(s);
+}
+
 TEST(Start, EndsAtOnceOnTerminatingSignals) {
   struct Case {
     const char* name;
