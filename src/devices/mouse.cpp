@@ -1,1 +1,61 @@
-// placeholder
+#include "devices/mouse.h"
+
+#include "devices/keyboard.h"
+
+namespace gooibak {
+namespace {
+
+constexpr std::uint16_t POINTER_SCREEN_MASK = 0xFFFF;  // keep the cell's character and colours
+constexpr std::uint16_t POINTER_CURSOR_MASK = 0x7F00;  // then invert both colours, not blink
+
+// Hands over only the input that has already arrived; never blocks. False when none came.
+bool takeArrivedInput(Devices& devices) {
+  const std::uint32_t before = devices.mouse.reportsReceived();
+  const bool keyBefore = devices.keyWaiting();
+  devices.waitUntil(devices.host.clock().now());
+  return devices.mouse.reportsReceived() != before || devices.keyWaiting() != keyBefore;
+}
+
+}  // namespace
+
+void setUpMouse(Devices& devices) {
+  MouseDriver& mouse = devices.mouse;
+  mouse.setTextPointer(0, POINTER_SCREEN_MASK, POINTER_CURSOR_MASK);
+  // Text columns 9..55 and rows 8..22: inside the board's frame.
+  mouse.setPointerRange(64, 56, 432, 168);
+  // Presses made while the program draws or animates count for the next pick.
+  mouse.startReporting();
+}
+
+int waitForClick(Devices& devices, std::uint16_t button) {
+  MouseState& state = devices.state.mouseState;
+  // A press, or a key: whichever comes first. Presses counted earlier end this at once.
+  while (devices.mouse.countPresses(button, state) == 0 && !devices.keyWaiting()) {
+    devices.waitUntil(std::nullopt);
+  }
+  // Take up the rest of a quick run of clicks: everything that has arrived by now belongs
+  // to it. Presses that come later count for the next pick.
+  while (!devices.keyWaiting() && takeArrivedInput(devices)) {
+  }
+  devices.mouse.countPresses(button, state);
+  return devices.keyWaiting() ? 1 : 0;
+}
+
+void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
+  MouseDriver& mouse = devices.mouse;
+  mouse.showPointer();
+  if (waitForClick(devices, 0) != 0) {
+    moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, "12345678gnqse") - '0');
+  } else {
+    MouseState& state = devices.state.mouseState;
+    mouse.readPointer(state);
+    // From where the pointer stands now, in 16-bit arithmetic like every screen position.
+    const auto textColumn = static_cast<std::int16_t>(state.x >> 3);
+    moveColumn = static_cast<std::int16_t>((textColumn - 8) / 6 + 1);
+    const char echo[2] = {static_cast<char>('0' + moveColumn), 0};
+    devices.screen.outText(echo);
+  }
+  mouse.hidePointer();
+}
+
+}  // namespace gooibak

@@ -66,6 +66,7 @@ void MouseDriver::setTextPointer(std::uint16_t, std::uint16_t screenMask, std::u
 }
 
 void MouseDriver::report(const PointerReport& report) {
+  ++reports_;
   x_ = static_cast<std::int16_t>(8 * (report.position.column - 1));
   y_ = static_cast<std::int16_t>(8 * (report.position.row - 1));
   clampPosition();

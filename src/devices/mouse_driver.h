@@ -38,6 +38,8 @@ class MouseDriver {
   void report(const PointerReport& report);
 
   bool pointerShown() const { return showCount_ == 0; }
+  // How many reports have come in so far: tells whether a wait brought any.
+  std::uint32_t reportsReceived() const { return reports_; }
 
  private:
   void clampPosition();
@@ -51,6 +53,7 @@ class MouseDriver {
   std::int16_t x_ = 0, y_ = 0;
   std::int16_t xMin_ = 0, yMin_ = 0, xMax_ = 639, yMax_ = 199;
   std::uint16_t buttons_ = 0;
+  std::uint32_t reports_ = 0;
   std::array<std::uint16_t, 3> presses_{};
   std::array<std::int16_t, 3> pressX_{}, pressY_{};
   std::uint16_t screenMask_ = 0xFFFF, cursorMask_ = 0x7700;
