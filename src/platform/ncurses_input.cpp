@@ -40,7 +40,8 @@ void NcursesTerminal::waitUntil(std::optional<TimePoint> deadline) {
     for (;;) {
       std::optional<timespec> left;
       if (deadline && !(left = timeLeft(*deadline))) return;
-      if (ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_) == 0) return;
+      const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_);
+      if (slept == 0 || (slept < 0 && errno != EINTR)) return;
       const int sig = takeRecordedSignal();
       if (isTerminatingSignal(sig)) dieBySignal(sig);
       if (sig == SIGTSTP) suspendProcess();

@@ -38,7 +38,7 @@ class NcursesTerminal final : public Terminal, public InputPump {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  struct Shown {
+  struct FrameCopy {
     CellGrid grid;
     CellPos cursor;
     bool cursorVisible = false;
@@ -71,7 +71,7 @@ class NcursesTerminal final : public Terminal, public InputPump {
   int savedStderr_ = -1;
   InputSink* sink_ = nullptr;
 
-  Shown latest_;               // the last frame the game gave
+  FrameCopy latest_;              // the last frame the game gave
   CellGrid onScreen_;          // what the terminal shows now, pointer included
   bool onScreenValid_ = false;
   bool tooSmall_ = false;

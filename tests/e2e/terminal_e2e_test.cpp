@@ -61,6 +61,18 @@ TEST(Presenter, GlyphsStayUnicodeWhateverTheLocale) {
   }
 }
 
+TEST(Presenter, SendsOnlyWhatChanged) {
+  VtermSession s(driver());
+  ASSERT_TRUE(started(s));
+  s.drain(100ms);
+  const std::size_t before = s.bytesReceived();
+  s.sendKeys("a");  // the driver echoes it: two cells change
+  ASSERT_TRUE(s.waitForText(10, 1, "keys:a ", UP));
+  s.drain(100ms);
+  // A repaint of the whole picture is well over a thousand bytes.
+  EXPECT_LT(s.bytesReceived() - before, 80u);
+}
+
 TEST(Presenter, MonochromeUsesBoldAndReverse) {
   VtermSession s(driver("xterm-mono"));
   ASSERT_TRUE(started(s));
