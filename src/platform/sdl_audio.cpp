@@ -19,11 +19,15 @@ constexpr int BUFFER_FRAMES = 2048;  // large enough that an idle open device co
 constexpr std::int16_t AMPLITUDE = 4000;
 
 // A change sounds this many samples after its stamp, so that it is in the ring before the
-// callback renders its sample, however early the device asks for the next buffer.
-constexpr std::int64_t LATENCY = 2 * BUFFER_FRAMES;
+// callback renders its sample. The callback renders a whole buffer at a time, so what has
+// been rendered runs up to a buffer ahead of the device, in steps.
+constexpr std::int64_t LATENCY = 3 * BUFFER_FRAMES;
 // Between tones the stamps are laid anew on the device's samples when the device has
-// drifted this far from the clock (sound cards run a little fast or slow).
-constexpr std::int64_t MIN_LEAD = BUFFER_FRAMES;
+// drifted too far from the clock (sound cards run a little fast or slow): when a tone
+// would start less than a buffer and a half ahead of what has been rendered, leaving too
+// little room for the next buffer and the drift during the tones that follow, or when
+// it would start needlessly late.
+constexpr std::int64_t MIN_LEAD = 3 * BUFFER_FRAMES / 2;
 constexpr std::int64_t MAX_LEAD = LATENCY + 2 * BUFFER_FRAMES;
 // How long close() lets queued changes sound out.
 constexpr auto DRAIN_LIMIT = std::chrono::milliseconds(250);

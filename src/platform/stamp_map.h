@@ -25,7 +25,10 @@ class StampMap {
 
   // The sample of a change stamped `at`; `rendered` counts the samples the device has
   // already taken. Samples never go backwards from one change to the next.
+  // A stamp from before the map's start (made while the device was opening) counts as
+  // its start: the wait that follows began only once the device was open.
   std::int64_t sampleFor(TimePoint at, bool startsTone, std::int64_t rendered) {
+    if (at < start_) at = start_;
     const double seconds = std::chrono::duration<double>(at - start_).count();
     std::int64_t sample = std::llround(seconds * limits_.sampleRate) + limits_.latency + offset_;
     if (startsTone) {

@@ -91,6 +91,7 @@ TEST(StampMap, LaysStampsOneLatencyLateAndAnewOnlyWhenAToneStartsAfterDrift) {
        {{0, true, 0, 4096}, {50, false, 2048, 6496}, {1000, true, 51000, 55096}, {1050, false, 53000, 57496}}},
       {"device behind", {{0, true, 0, 4096}, {1000, true, 40000, 44096}, {1030, false, 40000, 45536}}},
       {"ahead, but not within a tone", {{0, true, 0, 4096}, {50, false, 9000, 6496}}},
+      {"stamped while the device opened", {{-2, true, 0, 4096}, {30, false, 0, 5536}}},
       {"never backwards", {{0, true, 0, 4096}, {1000, true, 40000, 44096}, {1001, true, 0, 44096}}},
   };
   const TimePoint start{};
