@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 #include "support/board_text.h"
 #include "rules/board.h"
@@ -29,6 +30,8 @@ struct ScanCase {
   std::array<int, 4> runLength;  // Directions 1..4
   std::array<int, 4> openCells;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanLinesTest : public ::testing::TestWithParam<ScanCase> {};
 
@@ -76,6 +79,8 @@ struct DropCase {
   int runLength;  // in that Direction, when it is a win
   int openCells;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class DropAndWinTest : public ::testing::TestWithParam<DropCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 
 #include "support/board_text.h"
@@ -38,6 +39,11 @@ constexpr BoardText HUMAN_FIVE_BEFORE_COMPUTER_FOUR = {"........", "........", "
 constexpr BoardText ONE_OPEN_COLUMN = {"HHCCHHC.", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH",
                                        "HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH"};
 
+// Every column open in the top row, with the rows below blocking everything but the row itself,
+// so all eight columns score the same.
+constexpr BoardText TOP_ROW_OPEN = {"........", "HHHHHHHH", "CCCCCCCC", "CCHHCCHH",
+                                    "HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH"};
+
 constexpr BoardText LANDING_IN_TOP_ROW = {"........", ".......C", ".......H", ".......C",
                                           ".......H", ".......C", ".......H", ".......C"};
 
@@ -56,13 +62,31 @@ int drawsBetween(std::uint32_t from, std::uint32_t to) {
   return -1;
 }
 
-// A random state whose next value is `value`: solve state * A + C = value << 16 modulo 2^32.
-std::uint32_t stateBefore(int value) {
+// The state before `state`: undoes state * A + C modulo 2^32.
+std::uint32_t previousState(std::uint32_t state) {
   constexpr std::uint32_t A = 214013u;
   constexpr std::uint32_t C = 2531011u;
   std::uint32_t inverse = A;  // Newton's iteration doubles the correct low bits each round
   for (int i = 0; i < 5; ++i) inverse *= 2u - A * inverse;
-  return ((static_cast<std::uint32_t>(value) << 16) - C) * inverse;
+  return (state - C) * inverse;
+}
+
+// A random state whose next value is `value`.
+std::uint32_t stateBefore(int value) { return previousState(static_cast<std::uint32_t>(value) << 16); }
+
+// All eight columns tie; the seventh tie draws exactly 4681 (4681 / 32767 is 1/7 to the last
+// bit) and the eighth draws a value that does not replace.
+std::uint32_t sevenWayTieState() {
+  for (std::uint32_t low = 0;; ++low) {
+    const std::uint32_t seventh = (4681u << 16) | low;
+    RulesState scratch;
+    scratch.randomState = seventh;
+    if (nextRandom(scratch) / 32767.0 > 1.0 / 8) {
+      std::uint32_t state = seventh;
+      for (int i = 0; i < 6; ++i) state = previousState(state);
+      return state;
+    }
+  }
 }
 
 TEST(NextRandomTest, SequenceFromTheStartingState) {
@@ -76,6 +100,10 @@ TEST(NextRandomTest, SolvedStatesGiveTheWantedValue) {
     rules.randomState = stateBefore(value);
     EXPECT_EQ(nextRandom(rules), value);
   }
+  RulesState rules;
+  rules.randomState = sevenWayTieState();
+  for (int i = 0; i < 5; ++i) nextRandom(rules);
+  EXPECT_EQ(nextRandom(rules), 4681);
 }
 
 struct ChoiceCase {
@@ -85,6 +113,8 @@ struct ChoiceCase {
   int column;
   int draws;  // random values used by the call
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ChooseColumnTest : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -115,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"TieLowestDrawReplaces", MIRRORED_EDGES, stateBefore(0), 8, 1},
         ChoiceCase{"TieJustBelowHalfReplaces", MIRRORED_EDGES, stateBefore(16383), 8, 1},
         ChoiceCase{"TieJustAboveHalfKeeps", MIRRORED_EDGES, stateBefore(16384), 1, 1},
-        ChoiceCase{"TieHighestDrawKeeps", MIRRORED_EDGES, stateBefore(32767), 1, 1}),
+        ChoiceCase{"TieHighestDrawKeeps", MIRRORED_EDGES, stateBefore(32767), 1, 1},
+        ChoiceCase{"TieDrawEqualToItsShareReplaces", TOP_ROW_OPEN, sevenWayTieState(), 7, 7}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ComputerChoiceTest, FullBoardGivesNoColumnAndTouchesNothing) {
