@@ -1,0 +1,162 @@
+// Runs the real program in a pseudo-terminal, throws a human stone into column 8 (it lands
+// in row 1) and reports what the drop costs the terminal and how long it lasts, with sound
+// on and with sound off.
+//
+//   drop_bytes [-v] [runs]      -v lists the bytes of every picture
+//
+// Bytes per step are everything the program wrote from the key press to the end of the
+// drop, divided by the number of animation steps. The time runs from the first picture of
+// the drop to the first picture of the computer's answer, which follows it at once.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/vterm_session.h"
+
+namespace {
+
+using gooibak::testing::VtermOptions;
+using gooibak::testing::VtermSession;
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int COLUMN = 8;
+constexpr int ROW = 1;
+constexpr double BYTES_GOAL = 60.0;
+constexpr double TIME_GOAL_PERCENT = 3.0;
+// Output closer together than this belongs to one picture.
+constexpr auto SAME_PICTURE = milliseconds(4);
+
+struct Plan {
+  int descent, travel, fall, reelBack;
+  int steps() const { return descent + travel + fall + reelBack; }
+  // Milliseconds: a step of the descent lasts 100 (50 without sound), of the travel and the
+  // reel-back 50 (20), of the fall 50.
+  double total(bool soundOff) const {
+    return descent * (soundOff ? 50.0 : 100.0) + (travel + reelBack) * (soundOff ? 20.0 : 50.0) + fall * 50.0;
+  }
+};
+
+// The steps of a human's drop into a cell.
+Plan humanPlan(int column, int row) {
+  const int c = 6 * column + 3;
+  return {4, c - 2, 9 - row, c - 9 + row};
+}
+
+struct Measurement {
+  std::size_t bytes = 0;
+  int pictures = 0;
+  std::size_t largestPicture = 0;
+  double ms = 0;
+  std::vector<std::size_t> sizes;  // bytes of each picture
+};
+
+bool isStone(const VtermSession& s, int row, int column) { return s.cell(row, column).ch == U'\u2588'; }
+
+std::optional<Measurement> measure(bool soundOff) {
+  VtermOptions options;
+  options.args = {soundOff ? "-mg" : "-m"};
+  // Without a chosen driver the sound goes to SDL's disk driver, so the device is really open.
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+    options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
+  }
+  VtermSession s(options);
+  if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) {
+    std::fprintf(stderr, "drop_bytes: no question who begins\n%s\n", s.screenText().c_str());
+    return std::nullopt;
+  }
+  s.sendKeys("j");
+  if (!s.waitForText(23, 8, "╚═════╧", milliseconds(5000))) {
+    std::fprintf(stderr, "drop_bytes: no board screen\n%s\n", s.screenText().c_str());
+    return std::nullopt;
+  }
+  s.drain(milliseconds(500));
+
+  const std::size_t before = s.bytesReceived();
+  std::size_t dropEnd = before;
+  std::optional<SteadyClock::time_point> start, end;
+  SteadyClock::time_point lastOutput{};
+  std::size_t seen = before, picture = 0;
+  Measurement m;
+  s.sendKeys(std::to_string(COLUMN));
+  const bool finished = s.waitFor(
+      [&] {
+        const auto now = SteadyClock::now();
+        const std::size_t bytes = s.bytesReceived();
+        if (start && isStone(s, 2, 74)) {  // the computer's stone leaves its corner
+          end = now;
+          return true;
+        }
+        if (!start && isStone(s, 2, 2)) start = now;
+        if (bytes != seen) {
+          if (m.pictures == 0 || now - lastOutput > SAME_PICTURE) {
+            ++m.pictures;
+            picture = 0;
+            m.sizes.push_back(0);
+          }
+          picture += bytes - seen;
+          m.sizes.back() = picture;
+          m.largestPicture = std::max(m.largestPicture, picture);
+          lastOutput = now;
+          seen = bytes;
+          dropEnd = bytes;
+        }
+        return false;
+      },
+      milliseconds(30000));
+  if (!finished || !start || !end) {
+    std::fprintf(stderr, "drop_bytes: the drop did not finish\n%s\n", s.screenText().c_str());
+    return std::nullopt;
+  }
+  m.bytes = dropEnd - before;
+  m.ms = std::chrono::duration<double, std::milli>(*end - *start).count();
+  return m;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool verbose = false;
+  int runs = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "-v") {
+      verbose = true;
+    } else {
+      runs = std::max(1, std::atoi(argv[i]));
+    }
+  }
+  const Plan plan = humanPlan(COLUMN, ROW);
+  std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back)\n", COLUMN,
+              ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack);
+  bool allMet = true;
+  for (const bool soundOff : {false, true}) {
+    for (int run = 0; run < runs; ++run) {
+      const std::optional<Measurement> m = measure(soundOff);
+      if (!m) return 2;
+      const double perStep = static_cast<double>(m->bytes) / plan.steps();
+      const double computed = plan.total(soundOff);
+      const double deviation = (m->ms - computed) / computed * 100.0;
+      const bool bytesMet = perStep <= BYTES_GOAL;
+      const bool timeMet = deviation <= TIME_GOAL_PERCENT && deviation >= -TIME_GOAL_PERCENT;
+      allMet = allMet && bytesMet && timeMet;
+      std::printf(
+          "sound %-3s: %zu bytes in %d pictures, %.1f bytes per step (largest picture %zu) [goal <= %.0f: %s]; "
+          "%.0f ms against %.0f ms computed, %+.2f %% [goal within %.0f %%: %s]\n",
+          soundOff ? "off" : "on", m->bytes, m->pictures, perStep, m->largestPicture, BYTES_GOAL, verdict(bytesMet),
+          m->ms, computed, deviation, TIME_GOAL_PERCENT, verdict(timeMet));
+      if (verbose) {
+        std::printf("  bytes per picture:");
+        for (const std::size_t size : m->sizes) std::printf(" %zu", size);
+        std::printf("\n");
+      }
+    }
+  }
+  return allMet ? 0 : 1;
+}
