@@ -1,10 +1,13 @@
 #include "platform/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <optional>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/change_ring.h"
@@ -36,6 +39,27 @@ constexpr auto FULL_RING_LIMIT = std::chrono::milliseconds(100);
 
 // SDL and the libraries under it must never write on the game's screen.
 void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
+
+// Standard error goes nowhere while it lives: libasound writes its complaints about a
+// missing card straight to file descriptor 2, past SDL's log.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 class SdlAudio final : public AudioOut {
  public:
@@ -69,6 +93,7 @@ class SdlAudio final : public AudioOut {
   bool open() {
     if (state_ != State::Unopened) return state_ == State::Open;
     state_ = State::Unavailable;
+    const QuietStderr quiet;
     SDL_LogSetOutputFunction(discardLogMessage, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) {

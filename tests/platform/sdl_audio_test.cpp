@@ -195,34 +195,47 @@ TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
   }
 }
 
-TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentAndToneStillLastsItsLength) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  StderrCapture capture;
-  SoundHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
-  const TimePoint before = host.clockImpl.now();
-  tone(devices, 80, 50);
-  speakerOn(devices, 300);
-  speakerOff(devices);
-  EXPECT_EQ(host.clockImpl.now() - before, Milliseconds(50));
-  host.audio().close();
-  host.audio().close();
-  EXPECT_EQ(capture.text(), "");
+TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength) {
+  struct Case {
+    const char* driver;
+    const char* device;
+  };
+  // SDL without such a driver; ALSA without such a device, where libasound writes its
+  // complaints to standard error by itself.
+  for (const Case c : {Case{"no-such-driver", ""}, Case{"alsa", "gooibak_no_such_pcm"}}) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("AUDIODEV", c.device, 1);
+    StderrCapture capture;
+    SoundHost host;
+    Settings settings;
+    TextScreen screen{host.terminalImpl};
+    Devices devices{settings, screen, host};
+    const TimePoint before = host.clockImpl.now();
+    tone(devices, 80, 50);
+    speakerOn(devices, 300);
+    speakerOff(devices);
+    EXPECT_EQ(host.clockImpl.now() - before, Milliseconds(50));
+    host.audio().close();
+    host.audio().close();
+    EXPECT_EQ(capture.text(), "");
+  }
+  unsetenv("AUDIODEV");
 }
 
-TEST(SdlAudio, CloseIsSafeBeforeAnyToneAndTwice) {
+TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
+  const std::string path = std::string(::testing::TempDir()) + "gooibak_closed_" + std::to_string(getpid()) + ".raw";
+  std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  StderrCapture capture;
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   PacedClock clock;
   auto audio = makeSdlAudio(clock);
   audio->silence(clock.now());
   audio->close();
-  audio->setTone(440.0, clock.now());  // closed for good: no device opens again
+  audio->setTone(440.0, clock.now());
   audio->close();
-  EXPECT_EQ(capture.text(), "");
+  EXPECT_FALSE(std::ifstream(path).good()) << "the disk driver wrote its file: a device was opened";
+  std::remove(path.c_str());
 }
 
 }  // namespace
