@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/mouse.h"
 #include "devices/speaker.h"
 #include "game_search.h"
 #include "platform/program_end.h"
@@ -29,6 +30,11 @@ struct Rig {
   explicit Rig(const Settings& start) : settings(start) {
     rules.humanPiece = 1;
     rules.computerPiece = 2;
+    if (settings.noMouse == 0) {
+      host.terminalImpl.mouse = true;
+      devices.mouse.resetMouse();
+      setUpMouse(devices);
+    }
   }
   FakeHost host;
   Settings settings;
@@ -38,8 +44,12 @@ struct Rig {
   Game game{devices, rules, {}};
 
   // 0 when playGames returned, else the status of the end that stopped it.
-  int run(const std::string& keys) {
-    host.pump.type(keys);
+  int run(const std::string& keys, const std::function<void(testing::FakePump&)>& input) {
+    if (input) {
+      input(host.pump);
+    } else {
+      host.pump.type(keys);
+    }
     try {
       playGames(game);
       return 0;
@@ -73,6 +83,7 @@ struct Text {
 
 struct Plan {
   std::string keys;
+  std::function<void(testing::FakePump&)> input;  // clicks and keys, in place of `keys`
   int status = 0;                // 0: playGames returned; 129: the script ran out mid-game
   RulesGame last;                // the last game as the rules alone play it
   std::string result;            // at (25, 25) in colour 28; empty: nothing there
@@ -249,6 +260,24 @@ const std::vector<ScriptedGame>& scriptedGames() {
          p.texts = {{21, 75, "e", 11}};
          return p;
        }},
+      {"with the mouse a click picks the column under the pointer and keys still work",
+       [] { auto s = fastColour(); s.noMouse = 0; return s; }(),
+       [](const Settings& s) {
+         Plan p;
+         p.input = [](testing::FakePump& pump) {
+           pump.type("j");
+           pump.click(14, 27);  // text column 27 lies in board column 4
+           // Later, so that they do not arrive with the click: a waiting key wins over it.
+           for (const char key : std::string("gen")) pump.typeAt(TimePoint{} + Milliseconds(1), key);
+         };
+         p.last = testing::play(testing::startGame('j'), {4});
+         ++p.last.turnShown;
+         p.tones = 0;
+         p.after = s;
+         p.after.soundOff = 1;
+         p.texts = {{21, 75, "e", 11}};
+         return p;
+       }},
       {"replay with capital letters", fastColour(),
        [](const Settings& s) {
          const auto first = testing::startGame('j');
@@ -275,7 +304,7 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
     SCOPED_TRACE(g.name);
     const Plan p = g.plan(g.start);
     Rig rig(g.start);
-    ASSERT_EQ(rig.run(p.keys), p.status);
+    ASSERT_EQ(rig.run(p.keys, p.input), p.status);
     EXPECT_TRUE(rig.host.pump.scriptDone());
 
     // The board: every cell as the rules hold it; the winning four blink.
