@@ -1,1 +1,51 @@
-// placeholder
+#include "screen/winning_line.h"
+
+#include <string>
+
+#include "screen/board_screen.h"
+
+namespace gooibak {
+
+namespace {
+
+constexpr int BLINK = 16;
+constexpr int LINE_LENGTH = 4;
+
+struct Step {
+  int column;
+  int row;
+};
+
+// The first side's step of each Direction; the second side walks it reversed.
+constexpr Step STEPS[5] = {{0, 0}, {0, +1}, {+1, +1}, {+1, 0}, {+1, -1}};
+
+bool onBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
+
+void drawStone(TextScreen& screen, const std::string& stone, int column, int row) {
+  screen.setTextPosition(cellTextRow(row), cellTextColumn(column));
+  screen.outText(stone);
+}
+
+}  // namespace
+
+void showWinningLine(TextScreen& screen, const Settings& settings, const RulesState& rules, Direction direction) {
+  if (direction < 1 || direction > 4) return;
+  const Step step = STEPS[direction];
+
+  const std::string& stone = stoneGlyph(screen, settings, rules.scanPiece);
+  screen.setTextColour(screen.getTextColour() + BLINK);
+  drawStone(screen, stone, rules.moveColumn, rules.moveRow);
+  int marked = 1;
+
+  for (const int sign : {+1, -1}) {
+    for (int k = 1; k <= 3; ++k) {
+      const int column = rules.moveColumn + sign * k * step.column;
+      const int row = rules.moveRow + sign * k * step.row;
+      if (!onBoard(column, row) || rules.cell(row, column) != rules.scanPiece) break;
+      drawStone(screen, stone, column, row);
+      if (++marked == LINE_LENGTH) return;
+    }
+  }
+}
+
+}  // namespace gooibak
