@@ -47,25 +47,19 @@ void scanLines(RulesState& rules) {
   const int right = std::min(3, 8 - column);
   const int left = std::min(3, column - 1);
 
-  struct Line {
-    int offset;  // one step along the Direction in the board array
-    int forward;
-    int backward;
-  };
-  const Line lines[5] = {{0, 0, 0},
-                         {9, up, down},
-                         {10, std::min(up, right), std::min(down, left)},
-                         {1, right, left},
-                         {-8, std::min(down, right), std::min(up, left)}};
-
-  for (int d = 1; d <= 4; ++d) {
+  // offset: one step along Direction d in the board array; forward, backward: cells to walk.
+  const auto line = [&](int d, int offset, int forward, int backward) {
     int run = 1;
     int open = 0;
-    walk(origin, lines[d].offset, lines[d].forward, own, opponent, run, open);
-    walk(origin, -lines[d].offset, lines[d].backward, own, opponent, run, open);
+    walk(origin, offset, forward, own, opponent, run, open);
+    walk(origin, -offset, backward, own, opponent, run, open);
     rules.runLength[d] = static_cast<std::int16_t>(run);
     rules.openCells[d] = static_cast<std::int16_t>(open);
-  }
+  };
+  line(1, 9, up, down);
+  line(2, 10, std::min(up, right), std::min(down, left));
+  line(3, 1, right, left);
+  line(4, -8, std::min(down, right), std::min(up, left));
 }
 
 Direction findWinningDirection(RulesState& rules, Piece piece) {
