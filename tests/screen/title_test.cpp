@@ -1,0 +1,77 @@
+#include "screen/title.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/title_pages.h"
+#include "support/fake_host.h"
+#include "support/screen_picture.h"
+
+namespace gooibak {
+namespace {
+
+using testing::Region;
+using testing::showsPicture;
+
+// Every picture presented, with its moment and whether the cursor showed.
+class FrameLog final : public Terminal {
+ public:
+  explicit FrameLog(const testing::FakeClock& clock) : clock_(clock) {}
+  struct Shot {
+    long long at;
+    CellGrid grid;
+    bool cursorVisible;
+  };
+  int videoMode() const override { return 3; }
+  void present(const Frame& frame) override { shots.push_back({clock_.elapsedMs(), frame.grid, frame.cursorVisible}); }
+  bool mouseAvailable() const override { return false; }
+  void setMouseReporting(MouseReporting) override {}
+  void restore() override {}
+  std::vector<Shot> shots;
+
+ private:
+  const testing::FakeClock& clock_;
+};
+
+struct TitlePages : ::testing::Test {
+  TitlePages() {
+    settings.colourScreen = 1;
+    screen.setBackgroundColour(1);
+    devices.state.delayUnit = 142;
+  }
+  testing::FakeHost host;
+  Settings settings;
+  FrameLog log{host.clockImpl};
+  TextScreen screen{log};
+  Devices devices{settings, screen, host};
+};
+
+TEST_F(TitlePages, TitleForFiveSecondsWithTheCursorHiddenThenTheRulesWithTheCursorShown) {
+  const TimePoint start = host.clockImpl.now();
+  // Keys typed during the title neither cut it short nor get lost.
+  host.pump.typeAt(start + Milliseconds(100), 'j');
+  host.pump.typeAt(start + Milliseconds(4500), 'n');
+
+  showTitlePages(devices);
+
+  ASSERT_FALSE(log.shots.empty());
+  for (const FrameLog::Shot& shot : log.shots) {
+    SCOPED_TRACE(::testing::Message() << "picture at " << shot.at << " ms");
+    EXPECT_TRUE(showsPicture(shot.grid, Region{}, testing::titlePagePicture()));
+    EXPECT_FALSE(shot.cursorVisible);
+  }
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 5000);
+  EXPECT_GE(log.shots.back().at, 4500);
+
+  EXPECT_TRUE(showsPicture(screen.grid(), Region{}, testing::rulesPagePicture()));
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_EQ(screen.getTextColour(), 12);
+  ASSERT_TRUE(devices.keyWaiting());
+  EXPECT_EQ(devices.takeKey(), 'j');
+  ASSERT_TRUE(devices.keyWaiting());
+  EXPECT_EQ(devices.takeKey(), 'n');
+}
+
+}  // namespace
+}  // namespace gooibak
