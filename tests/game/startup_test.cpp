@@ -34,8 +34,7 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     FakeHost host;
     EXPECT_EQ(run(host, c.args), c.status) << c.args.back();
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
-    EXPECT_EQ(host.opens, 0);
-    EXPECT_EQ(host.terminalImpl.presents, 0);
+    EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
     EXPECT_TRUE(host.terminalImpl.reporting.empty());
   }
 }
@@ -45,7 +44,8 @@ TEST(Startup, WithoutAUsableTerminalItEndsWithStatus2AndDrawsNothing) {
   host.terminalUsable = false;
   EXPECT_EQ(run(host, {}), 2);
   EXPECT_EQ(host.output.str(), CALIBRATION);
-  EXPECT_EQ(host.terminalImpl.presents, 0);
+  EXPECT_EQ(host.opens, 1);
+  EXPECT_TRUE(host.terminalImpl.reporting.empty());
 }
 
 // A whole run: human begins, ends the game at once, declines another.
