@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "screen/board_screen.h"
 #include "support/fake_host.h"
+#include "support/screen_picture.h"
 
 namespace gooibak {
 namespace {
@@ -46,31 +47,12 @@ class FrameLog final : public Terminal {
   const FakeClock& clock_;
 };
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The glyphs on a row from a column on, as readable UTF-8.
 std::string textAt(const CellGrid& grid, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= SCREEN_COLUMNS; ++c) appendUtf8(text, cp437Glyph(grid.at(row, c).ch));
-  return text;
+  return testing::pictureOf(grid, {row, column, 1, length}).text[0];
 }
 
-int glyphCount(std::string_view utf8) {
-  int n = 0;
-  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
+int glyphCount(const std::string& utf8) { return static_cast<int>(testing::picture_detail::glyphs(utf8).size()); }
 
 // What the eye sees: a blank shows only its background.
 bool looksAlike(const Cell& a, const Cell& b) {
@@ -121,13 +103,14 @@ std::vector<RecordingAudio::Call> speakerCallsFor(const StepPlan& plan) {
   return calls;
 }
 
-// Glyphs expected at the start of a step, from (row, column) on.
+// Glyphs expected at the start of a step, from (row, column) on, and their colours when given.
 struct Picture {
   Phase phase;
   int step;
   int row;
   int column;
-  const char* text;
+  std::string text;
+  std::string fg = {};
 };
 
 struct DropCase {
@@ -167,7 +150,9 @@ const std::vector<DropCase>& dropCases() {
         {TRAVEL, 0, 5, 1, "       "},
         {TRAVEL, 0, 6, 1, " █████ "},
         {TRAVEL, 6, 6, 1, "══════╡█████ "},
+        {TRAVEL, 6, 6, 1, "══════╡█████", "fffffffccccc"},
         {FALL, 0, 6, 1, "═══════╡ ████ "},
+        {FALL, 0, 6, 1, "═══════╡ ████", "fffffffffcccc"},
         {FALL, 1, 6, 1, "══════╡       "},
         {FALL, 1, 8, 8, "║█████│"},
         {FALL, 1, 9, 8, "╟─────┼"},
@@ -189,6 +174,7 @@ const std::vector<DropCase>& dropCases() {
        {{DESCENT, 0, 2, 73, " █████ "},
         {TRAVEL, 0, 6, 73, " █████╞═"},
         {TRAVEL, 22, 6, 51, " █████╞══"},
+        {TRAVEL, 22, 6, 52, "█████╞══", "bbbbbfff"},
         {FALL, 0, 6, 50, " █████ ╞═"},
         {FALL, 5, 6, 50, "            ╞═"},
         {FALL, 5, 16, 50, "│█████║"},
@@ -227,8 +213,10 @@ TEST(DropStone, StepsTimesPicturesAndSoundsFollowTheTable) {
       const long long t = plan.startOf(p.phase, p.step);
       const CellGrid* shown = run.log.at(t);
       ASSERT_NE(shown, nullptr) << "nothing shown at " << t << " ms";
-      EXPECT_EQ(textAt(*shown, p.row, p.column, glyphCount(p.text)), p.text)
-          << "phase " << p.phase << " step " << p.step << " row " << p.row;
+      const testing::Region region{p.row, p.column, 1, glyphCount(p.text)};
+      const std::vector<std::string> fg = p.fg.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.fg};
+      EXPECT_TRUE(testing::showsPicture(*shown, region, {{p.text}, fg, {}}))
+          << "phase " << p.phase << " step " << p.step;
     }
     for (const FrameLog::Shot& s : run.log.shots) EXPECT_FALSE(s.cursorVisible) << "at " << s.at << " ms";
     EXPECT_FALSE(run.screen.cursorVisible());
