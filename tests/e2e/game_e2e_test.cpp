@@ -37,6 +37,14 @@ std::string textAt(const VtermSession& s, int row, int column, int length) {
   return text;
 }
 
+// Waits for the text, then lets the rest of the picture arrive: the program sends a
+// picture in pieces, and every place waited for is one where it then waits for a key.
+bool shown(VtermSession& s, int row, int column, const std::string& text, VtermSession::Duration timeout) {
+  if (!s.waitForText(row, column, text, timeout)) return false;
+  s.drain(300ms);
+  return true;
+}
+
 // The board's cells that blink, as (column, row).
 std::vector<std::pair<int, int>> blinkingCells(const VtermSession& s) {
   std::vector<std::pair<int, int>> cells;
@@ -89,39 +97,68 @@ TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
   const RulesGame afterFirstMove = play(startOne, {win->front()});
 
   VtermSession s({.args = {"-s", "-g", "-m"}});
-  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
 
   s.sendKeys("j");
-  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
   EXPECT_EQ(textAt(s, 18, 57, 24), std::string(24, ' '));
   s.sendKeys(keysFor({win->front()}));
-  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
-  EXPECT_TRUE(s.waitForText(18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
+  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
       << s.screenText();
   EXPECT_EQ(textAt(s, 21, 75, 1), std::to_string(win->front()));
 
   s.sendKeys(keysFor(std::vector<int>(win->begin() + 1, win->end())));
-  ASSERT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   expectFinished(s, one, " Jij wint!!! ", LIGHT_RED);
 
   // Replay: the question stands on the old screen, over the old result.
   s.sendKeys("j");
-  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", STEP)) << s.screenText();
   s.sendKeys("n");
   // The computer's first move comes before any key: turn 1, then the human's turn 2.
-  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
-  EXPECT_TRUE(s.waitForText(18, 59, "Ik neem kolom ", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom ", STEP)) << s.screenText();
   EXPECT_EQ(textAt(s, 25, 1, 80), std::string(80, ' '));
   s.sendKeys(keysFor(*lose));
-  ASSERT_TRUE(s.waitForText(25, 25, "Ik win !!!", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 25, 25, "Ik win !!!", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   expectFinished(s, two, "Ik win !!!", LIGHT_CYAN);
 
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   EXPECT_FALSE(s.altScreen());
   EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.mouseMode(), 0);
+}
+
+TEST(Games, AClickThrowsTheStoneWithTheAnimationAndEEndsTheGame) {
+  const RulesGame game = play(startGame('j'), {4});
+
+  VtermSession s({.args = {"-g"}});
+  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  s.sendKeys("y");
+  ASSERT_TRUE(shown(s, 23, 59, "Muis aktief", STEP)) << s.screenText();
+  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
+  s.mouseMove(14, 27);  // text column 27 lies in board column 4
+  s.mouseButton(1, true);
+  s.mouseButton(1, false);
+  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", 10s)) << s.screenText();
+  EXPECT_EQ(textAt(s, 18, 59, 15), "Ik neem kolom " + std::to_string(game.computerColumn));
+  EXPECT_EQ(textAt(s, 21, 75, 1), "4");
+  const VtermCell human = s.cell(24 - 2 * 1, 6 * 4 + 3);
+  EXPECT_EQ(human.ch, U'█');
+  EXPECT_EQ(human.fg, LIGHT_RED);
+  // Both ropes are reeled in to their end pieces at the screen edges.
+  EXPECT_EQ(textAt(s, 6, 2, 78), std::string(78, ' '));
+
+  s.sendKeys("e");
+  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  EXPECT_EQ(textAt(s, 25, 1, 80), std::string(80, ' '));
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+  EXPECT_FALSE(s.altScreen());
   EXPECT_EQ(s.mouseMode(), 0);
 }
 
