@@ -1,0 +1,150 @@
+// The mouse on the real program in a pseudo-terminal: libvterm encodes the clicks and
+// moves in whatever mouse mode the program switched on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/vterm_session.h"
+
+namespace gooibak::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto FIRST_QUESTION = 20s;  // calibration and the five seconds of the title page
+constexpr auto STEP = 5s;
+
+// libvterm's mouse modes.
+constexpr int NO_MOUSE = 0;
+constexpr int CLICKS = 1;
+constexpr int ANY_MOTION = 3;
+
+constexpr int LIGHT_RED = 9;  // the human's stones, as a terminal palette index
+constexpr char32_t FULL_BLOCK = U'█';
+
+VtermOptions withArgs(std::vector<std::string> args) {
+  VtermOptions options;
+  options.args = std::move(args);
+  return options;
+}
+
+// PC colour numbers and ANSI palette indices differ in the order of red and blue.
+int pcColour(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
+
+bool sameLook(const VtermCell& a, const VtermCell& b) { return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg; }
+
+// The cell as the pointer shows it: same glyph, foreground XOR 15, background XOR 7.
+bool invertedOf(const VtermCell& shown, const VtermCell& plain) {
+  if (plain.fg < 0 || plain.bg < 0 || shown.fg < 0 || shown.bg < 0) return false;
+  return shown.ch == plain.ch && pcColour(shown.fg) == (pcColour(plain.fg) ^ 15) &&
+         pcColour(shown.bg) == (pcColour(plain.bg) ^ 7);
+}
+
+// Waits while keeping the highest mouse mode seen on the way.
+bool waitNoting(VtermSession& s, int& highestMode, const std::function<bool()>& condition,
+                VtermSession::Duration timeout) {
+  return s.waitFor(
+      [&] {
+        highestMode = std::max(highestMode, s.mouseMode());
+        return condition();
+      },
+      timeout);
+}
+
+// The board cells that hold a stone of the human's.
+int humanStones(const VtermSession& s) {
+  int stones = 0;
+  for (int row = 1; row <= 8; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
+      if (cell.ch == FULL_BLOCK && cell.fg == LIGHT_RED) ++stones;
+    }
+  }
+  return stones;
+}
+
+void click(VtermSession& s, int row, int column) {
+  s.mouseMove(row, column);
+  s.mouseButton(1, true);
+  s.mouseButton(1, false);
+}
+
+TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
+  VtermSession s(withArgs({"-s", "-g"}));
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  // Presses are reported from the set-up on, while no pick is under way.
+  EXPECT_TRUE(s.waitFor([&] { return s.mouseMode() == CLICKS; }, STEP)) << s.mouseMode();
+
+  s.sendKeys("j");
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(24, 8, "   1     2     3", STEP)) << s.screenText();
+  s.drain(100ms);  // the rest of the board screen
+
+  // The pointer is the cell under it, inverted, and leaves the cell it was on as it was.
+  const VtermCell first = s.cell(10, 20), second = s.cell(14, 30);
+  s.mouseMove(10, 20);
+  EXPECT_TRUE(s.waitFor([&] { return invertedOf(s.cell(10, 20), first); }, STEP));
+  s.mouseMove(14, 30);
+  EXPECT_TRUE(s.waitFor([&] { return invertedOf(s.cell(14, 30), second); }, STEP));
+  EXPECT_TRUE(sameLook(s.cell(10, 20), first));
+
+  // Column 2's bottom cell takes text columns 15..19 on row 22.
+  click(s, 22, 16);
+  ASSERT_TRUE(s.waitForText(21, 75, "2", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_TRUE(s.waitFor([&] { return s.cell(22, 15).ch == FULL_BLOCK; }, STEP)) << s.screenText();
+  EXPECT_EQ(s.cell(22, 15).fg, LIGHT_RED);
+  EXPECT_EQ(humanStones(s), 1);
+  const VtermCell stone = s.cell(22, 15);
+  // The next pick shows the pointer again where the mouse was left.
+  EXPECT_TRUE(s.waitFor([&] { return invertedOf(s.cell(22, 16), stone); }, STEP));
+
+  // A key typed before a click wins: "e" ends the game, no stone falls in column 5.
+  const VtermCell empty = s.cell(16, 33);
+  s.sendKeys("e");
+  click(s, 16, 33);
+  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  EXPECT_TRUE(s.waitFor([&] { return s.mouseMode() == CLICKS; }, STEP)) << s.mouseMode();
+  s.drain(100ms);
+  // The pointer is gone: every cell it stood on shows as drawn.
+  EXPECT_TRUE(sameLook(s.cell(16, 33), empty));
+  EXPECT_TRUE(sameLook(s.cell(22, 16), stone));
+  EXPECT_EQ(humanStones(s), 1);
+
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
+}
+
+// With the mouse off a real terminal sends nothing for a click (libvterm would send its
+// old encoding all the same), so only the switches are watched here.
+TEST(Mouse, WithoutTheMouseNoReportingIsEverSwitchedOn) {
+  VtermSession s(withArgs({"-m", "-s", "-g"}));
+  int highestMode = 0;
+  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(25).find("Wil jij beginnen ? ") != std::string::npos; },
+                         FIRST_QUESTION))
+      << s.screenText();
+  s.sendKeys("j");
+  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(12).find("Beurt: 1") != std::string::npos; }, STEP))
+      << s.screenText();
+  s.sendKeys("3");
+  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(12).find("Beurt: 2") != std::string::npos; }, STEP))
+      << s.screenText();
+  EXPECT_TRUE(s.waitFor([&] { return s.cell(22, 21).ch == FULL_BLOCK; }, STEP));  // column 3
+  EXPECT_EQ(s.cell(22, 21).fg, LIGHT_RED);
+  EXPECT_EQ(humanStones(s), 1);
+  s.sendKeys("e");
+  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(6).find("Nog een keer ? ") != std::string::npos; },
+                         STEP));
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+  EXPECT_EQ(highestMode, NO_MOUSE);
+}
+
+}  // namespace
+}  // namespace gooibak::testing
