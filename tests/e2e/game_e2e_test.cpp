@@ -37,12 +37,10 @@ std::string textAt(const VtermSession& s, int row, int column, int length) {
   return text;
 }
 
-// Waits for the text, then lets the rest of the picture arrive: the program sends a
-// picture in pieces, and every place waited for is one where it then waits for a key.
+// Waits for the text, then for the rest of the picture: the program sends a picture in
+// pieces, and every place waited for is one where it then waits for a key.
 bool shown(VtermSession& s, int row, int column, const std::string& text, VtermSession::Duration timeout) {
-  if (!s.waitForText(row, column, text, timeout)) return false;
-  s.drain(300ms);
-  return true;
+  return s.waitForText(row, column, text, timeout) && s.waitForSettled(timeout);
 }
 
 // The board's cells that blink, as (column, row).

@@ -83,7 +83,7 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
   ASSERT_TRUE(s.waitForText(24, 8, "   1     2     3", STEP)) << s.screenText();
-  s.drain(100ms);  // the rest of the board screen
+  ASSERT_TRUE(s.waitForSettled(STEP));  // the rest of the board screen
 
   // The pointer is the cell under it, inverted, and leaves the cell it was on as it was.
   const VtermCell first = s.cell(10, 20), second = s.cell(14, 30);
@@ -110,7 +110,7 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   click(s, 16, 33);
   ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   EXPECT_TRUE(s.waitFor([&] { return s.mouseMode() == CLICKS; }, STEP)) << s.mouseMode();
-  s.drain(100ms);
+  ASSERT_TRUE(s.waitForSettled(STEP));
   // The pointer is gone: every cell it stood on shows as drawn.
   EXPECT_TRUE(sameLook(s.cell(16, 33), empty));
   EXPECT_TRUE(sameLook(s.cell(22, 16), stone));

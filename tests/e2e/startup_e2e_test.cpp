@@ -160,7 +160,7 @@ TEST(Start, EndOfInputEndsTheProgram) {
 TEST(Resize, SmallerShowsTheNoticeAndTheScreenComesBackUnchanged) {
   VtermSession s({});
   ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES));
-  s.drain(200ms);
+  ASSERT_TRUE(s.waitForSettled(RULES));
   const std::string before = s.screenText();
   const VtermCell colourBefore = s.cell(10, 10);
 
@@ -202,7 +202,7 @@ TEST(Colours, TitleInYellowOnBlueAsTheTerminalCan) {
     VtermSession s({.term = c.term, .env = c.env});
     std::optional<std::pair<int, int>> at;
     ASSERT_TRUE(s.waitFor([&] { return (at = find(s, 25, "V2.1")).has_value(); }, START));
-    s.drain(100ms);
+    ASSERT_TRUE(s.waitForSettled(START));
     const VtermCell cell = s.cell(at->first, at->second);
     EXPECT_EQ(cell.ch, U'V');
     EXPECT_EQ(cell.fg, c.fg);

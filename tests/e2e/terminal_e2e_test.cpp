@@ -64,11 +64,11 @@ TEST(Presenter, GlyphsStayUnicodeWhateverTheLocale) {
 TEST(Presenter, SendsOnlyWhatChanged) {
   VtermSession s(driver());
   ASSERT_TRUE(started(s));
-  s.drain(100ms);
+  ASSERT_TRUE(s.waitForSettled(UP));
   const std::size_t before = s.bytesReceived();
   s.sendKeys("a");  // the driver echoes it: two cells change
   ASSERT_TRUE(s.waitForText(10, 1, "keys:a ", UP));
-  s.drain(100ms);
+  ASSERT_TRUE(s.waitForSettled(UP));
   // A repaint of the whole picture is well over a thousand bytes.
   EXPECT_LT(s.bytesReceived() - before, 80u);
 }
@@ -184,7 +184,7 @@ TEST(Lifecycle, SuspendGivesTheScreenBackAsItWas) {
   ASSERT_TRUE(started(s));
   s.sendKeys("m");
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, UP));
-  s.drain(100ms);
+  ASSERT_TRUE(s.waitForSettled(UP));
   const std::string before = s.screenText();
   ASSERT_EQ(s.altScreenEntries(), 1);
   // Ctrl-Z. Under the test there is no shell to stop the child for (its process group is

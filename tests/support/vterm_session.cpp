@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace gooibak::testing {
@@ -273,6 +274,38 @@ void VtermSession::drain(Duration duration) {
   }
 }
 
+namespace {
+
+// The scheduler state of a process's main thread ('S' asleep, 'R' running, ...).
+char threadState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');  // the command name may hold anything
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+}  // namespace
+
+bool VtermSession::waitForSettled(Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  // Asleep first, then nothing to read: a picture finished before the sleep has all
+  // been read by then. Twice in a row, so that a wake-up in between is seen.
+  int quietChecks = 0;
+  while (quietChecks < 2) {
+    if (impl_->outputEnded) return false;
+    if (Clock::now() >= deadline) return false;
+    const bool asleep = threadState(impl_->pid) == 'S';
+    const auto step = std::min(deadline, Clock::now() + std::chrono::milliseconds(10));
+    if (impl_->pump(step)) {
+      quietChecks = 0;
+      continue;
+    }
+    quietChecks = asleep ? quietChecks + 1 : 0;
+  }
+  return true;
+}
+
 VtermCell VtermSession::cell(int row, int column) const {
   VTermScreenCell c{};
   vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
@@ -321,10 +354,13 @@ std::pair<int, int> VtermSession::cursor() const {
 
 void VtermSession::sendKeys(std::string_view bytes) { writeAll(impl_->master, bytes.data(), bytes.size()); }
 
-void VtermSession::mouseMove(int row, int column) { vterm_mouse_move(impl_->vt, row - 1, column - 1, VTERM_MOD_NONE); }
+// libvterm reports clicks even with no mouse mode on; a real terminal does not.
+void VtermSession::mouseMove(int row, int column) {
+  if (impl_->mouseMode != 0) vterm_mouse_move(impl_->vt, row - 1, column - 1, VTERM_MOD_NONE);
+}
 
 void VtermSession::mouseButton(int button, bool pressed) {
-  vterm_mouse_button(impl_->vt, button, pressed, VTERM_MOD_NONE);
+  if (impl_->mouseMode != 0) vterm_mouse_button(impl_->vt, button, pressed, VTERM_MOD_NONE);
 }
 
 void VtermSession::resize(int rows, int columns) {

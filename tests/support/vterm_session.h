@@ -51,6 +51,9 @@ class VtermSession {
   std::optional<int> waitForExit(Duration timeout);
   // Reads whatever output arrives for this long (for checks that nothing changes).
   void drain(Duration duration);
+  // Reads until the program has sent its whole picture and sleeps, waiting for input or
+  // a moment: nothing is left to read and its main thread is asleep. False on time-out.
+  bool waitForSettled(Duration timeout);
 
   // 1-based, as on the text screen.
   VtermCell cell(int row, int column) const;
@@ -64,6 +67,7 @@ class VtermSession {
   std::pair<int, int> cursor() const;  // row, column, 1-based
 
   void sendKeys(std::string_view bytes);
+  // As a real terminal does, these send nothing while the program has no mouse mode on.
   void mouseMove(int row, int column);              // 1-based terminal cell
   void mouseButton(int button, bool pressed);       // 1 left
   void resize(int rows, int columns);
