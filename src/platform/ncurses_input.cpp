@@ -49,7 +49,6 @@ void NcursesTerminal::waitUntil(std::optional<TimePoint> deadline) {
   }
 
   if (drainInput()) return;
-  int emptyWakeups = 0;
   for (;;) {
     std::optional<timespec> left;
     if (deadline && !(left = timeLeft(*deadline))) return;
@@ -61,11 +60,13 @@ void NcursesTerminal::waitUntil(std::optional<TimePoint> deadline) {
       continue;
     }
     if (ready == 0) return;
+    // Readable with not a byte to read: the input has ended (or the terminal is gone).
+    // What came before the end is still handed on first.
+    const bool ended = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bytesWaiting() == 0;
     if (drainInput()) return;
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{HANGUP_STATUS};
-    // Readable, yet nothing came and nothing is left: the input has ended. Twice, since
-    // the first time can be the start of a key sequence whose rest is still on its way.
-    if (bytesWaiting() == 0 && ++emptyWakeups >= 2) throw ProgramEnd{HANGUP_STATUS};
+    if (ended) throw ProgramEnd{HANGUP_STATUS};
+    // Input that meant nothing to the game (a wheel turn, a lone half of a key
+    // sequence): wait on.
   }
 }
 

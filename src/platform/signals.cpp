@@ -58,22 +58,10 @@ int takeRecordedSignal() {
   return sig;
 }
 
-void suspendProcess() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  raise(SIGTSTP);
-  // The stop happens as soon as the pending signal is let through; we go on after SIGCONT.
-  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
-  pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
-  installHandler(SIGTSTP);
-}
+namespace {
 
-void dieBySignal(int sig) {
+// Lets the signal take its default action (stop or end) as if nobody had caught it.
+void deliverWithDefaultAction(int sig) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -82,7 +70,21 @@ void dieBySignal(int sig) {
   sigemptyset(&only);
   sigaddset(&only, sig);
   raise(sig);
+  // The signal acts as soon as the pending one is let through.
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  pthread_sigmask(SIG_BLOCK, &only, nullptr);
+}
+
+}  // namespace
+
+void suspendProcess() {
+  deliverWithDefaultAction(SIGTSTP);
+  // Here again after SIGCONT.
+  installHandler(SIGTSTP);
+}
+
+void dieBySignal(int sig) {
+  deliverWithDefaultAction(sig);
   _exit(128 + sig);
 }
 

@@ -123,6 +123,33 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
 
 // With the mouse off a real terminal sends nothing for a click (libvterm would send its
 // old encoding all the same), so only the switches are watched here.
+// The wheel and the other buttons answer nothing and end nothing, however often they come.
+TEST(Mouse, WheelAndOtherButtonsAreIgnored) {
+  VtermSession s(withArgs({"-s", "-g"}));
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == CLICKS; }, STEP)) << s.mouseMode();
+  const auto others = [&] {
+    for (int i = 0; i < 3; ++i) {
+      for (const int button : {4, 5, 3, 2}) {
+        s.mouseButton(button, true);
+        s.mouseButton(button, false);
+      }
+    }
+  };
+  s.mouseMove(16, 33);
+  others();
+  s.sendKeys("j");
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
+  others();
+  s.sendKeys("3");
+  ASSERT_TRUE(s.waitFor([&] { return s.cell(22, 21).ch == FULL_BLOCK; }, STEP)) << s.screenText();
+  EXPECT_EQ(humanStones(s), 1);
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
+  s.sendKeys("en");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+}
+
 TEST(Mouse, WithoutTheMouseNoReportingIsEverSwitchedOn) {
   VtermSession s(withArgs({"-m", "-s", "-g"}));
   int highestMode = 0;
