@@ -14,8 +14,7 @@ using testing::BoardText;
 using testing::COMPUTER;
 using testing::HUMAN;
 
-constexpr BoardText EMPTY_BOARD = {"........", "........", "........", "........",
-                                   "........", "........", "........", "........"};
+using testing::EMPTY_BOARD;
 
 // Row 1: computer stones in columns 1, 3, 5 and a human stone in column 6.
 constexpr BoardText GAP_ROW = {"........", "........", "........", "........",

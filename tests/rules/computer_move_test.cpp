@@ -15,8 +15,7 @@ using testing::BoardText;
 using testing::COMPUTER;
 using testing::HUMAN;
 
-constexpr BoardText EMPTY_BOARD = {"........", "........", "........", "........",
-                                   "........", "........", "........", "........"};
+using testing::EMPTY_BOARD;
 
 constexpr BoardText FULL_BOARD = {"HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH",
                                   "HHCCHHCC", "CCHHCCHH", "HHCCHHCC", "CCHHCCHH"};

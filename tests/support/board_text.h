@@ -16,6 +16,9 @@ using BoardText = std::array<std::string_view, 8>;
 inline constexpr Piece HUMAN = 1;
 inline constexpr Piece COMPUTER = 2;
 
+inline constexpr BoardText EMPTY_BOARD = {"........", "........", "........", "........",
+                                          "........", "........", "........", "........"};
+
 // A RulesState holding the drawn stones, with matching column heights and the usual piece
 // codes. A stone above an empty cell or a stray character is a mistake in the test.
 inline RulesState boardFromText(const BoardText& lines) {
