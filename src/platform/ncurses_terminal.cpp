@@ -156,7 +156,7 @@ ScreenOffset NcursesTerminal::offset() const {
 
 void NcursesTerminal::show(bool full) {
   if (!fits()) {
-    showTooSmall();
+    showTooSmall(full);
     return;
   }
   if (tooSmall_ || full || !onScreenValid_) {
@@ -204,7 +204,9 @@ void NcursesTerminal::drawCell(int row, int column, Cell cell) {
   mvwadd_wch(stdscr, at.row + row - 1, at.column + column - 1, &cc);
 }
 
-void NcursesTerminal::showTooSmall() {
+void NcursesTerminal::showTooSmall(bool full) {
+  // After a resize the terminal may hold anything of the old picture: paint it all anew.
+  if (full || !tooSmall_) clearok(curscr, TRUE);
   tooSmall_ = true;
   onScreenValid_ = false;
   werase(stdscr);

@@ -48,7 +48,7 @@ class NcursesTerminal final : public Terminal, public InputPump {
   // Presenting.
   void show(bool full);
   void drawCell(int row, int column, Cell cell);
-  void showTooSmall();
+  void showTooSmall(bool full);
   void placeCursor();
   bool fits() const;
   ScreenOffset offset() const;
