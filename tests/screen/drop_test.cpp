@@ -10,42 +10,15 @@
 #include "platform/cp437.h"
 #include "screen/board_screen.h"
 #include "support/fake_host.h"
+#include "support/frame_log.h"
 #include "support/screen_picture.h"
 
 namespace gooibak {
 namespace {
 
 using testing::FakeClock;
+using testing::FrameLog;
 using testing::RecordingAudio;
-
-// Every picture the program shows, with its moment in milliseconds.
-class FrameLog final : public Terminal {
- public:
-  explicit FrameLog(const FakeClock& clock) : clock_(clock) {}
-  struct Shot {
-    long long at;
-    CellGrid grid;
-    bool cursorVisible;
-  };
-  int videoMode() const override { return 3; }
-  void present(const Frame& frame) override { shots.push_back({clock_.elapsedMs(), frame.grid, frame.cursorVisible}); }
-  bool mouseAvailable() const override { return false; }
-  void setMouseReporting(MouseReporting) override {}
-  void restore() override {}
-
-  // The picture on show at a moment: the last one presented by then.
-  const CellGrid* at(long long ms) const {
-    const CellGrid* shown = nullptr;
-    for (const Shot& s : shots) {
-      if (s.at <= ms) shown = &s.grid;
-    }
-    return shown;
-  }
-  std::vector<Shot> shots;
-
- private:
-  const FakeClock& clock_;
-};
 
 // The glyphs on a row from a column on, as readable UTF-8.
 std::string textAt(const CellGrid& grid, int row, int column, int length) {

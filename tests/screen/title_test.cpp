@@ -6,33 +6,15 @@
 
 #include "screen/title_pages.h"
 #include "support/fake_host.h"
+#include "support/frame_log.h"
 #include "support/screen_picture.h"
 
 namespace gooibak {
 namespace {
 
+using testing::FrameLog;
 using testing::Region;
 using testing::showsPicture;
-
-// Every picture presented, with its moment and whether the cursor showed.
-class FrameLog final : public Terminal {
- public:
-  explicit FrameLog(const testing::FakeClock& clock) : clock_(clock) {}
-  struct Shot {
-    long long at;
-    CellGrid grid;
-    bool cursorVisible;
-  };
-  int videoMode() const override { return 3; }
-  void present(const Frame& frame) override { shots.push_back({clock_.elapsedMs(), frame.grid, frame.cursorVisible}); }
-  bool mouseAvailable() const override { return false; }
-  void setMouseReporting(MouseReporting) override {}
-  void restore() override {}
-  std::vector<Shot> shots;
-
- private:
-  const testing::FakeClock& clock_;
-};
 
 struct TitlePages : ::testing::Test {
   TitlePages() {
