@@ -16,7 +16,6 @@
 namespace gooibak {
 namespace {
 
-using testing::FakeClock;
 using testing::FrameLog;
 using testing::RecordingAudio;
 
