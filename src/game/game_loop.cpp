@@ -32,6 +32,15 @@ void showResult(Game& game, std::string_view message) {
   write(game.devices.screen, MESSAGE_COLOUR, MESSAGE_ROW, 25, message);
 }
 
+// After the mover's stone has landed: on a win the four blink and the message says so.
+bool wins(Game& game, Piece mover, std::string_view message) {
+  const Direction direction = findWinningDirection(game.rules, mover);
+  if (direction == 0) return false;
+  showWinningLine(game.devices.screen, game.devices.settings, game.rules, direction);
+  showResult(game, message);
+  return true;
+}
+
 bool anyColumnOpen(const RulesState& rules) {
   for (int column = 1; column <= 8; ++column) {
     if (isColumnOpen(rules, column)) return true;
@@ -86,13 +95,7 @@ TurnOutcome humansTurn(Game& game) {
     }
     placeStone(rules, column, rules.humanPiece);
     dropStone(devices, column, rules.moveRow, rules.humanPiece);
-    const Direction direction = findWinningDirection(rules, rules.humanPiece);
-    if (direction != 0) {
-      showWinningLine(devices.screen, devices.settings, rules, direction);
-      showResult(game, " Jij wint!!! ");
-      return TurnOutcome::GameOver;
-    }
-    return TurnOutcome::Placed;
+    return wins(game, rules.humanPiece, " Jij wint!!! ") ? TurnOutcome::GameOver : TurnOutcome::Placed;
   }
 }
 
@@ -114,13 +117,7 @@ TurnOutcome computersTurn(Game& game) {
   }
   const char digit[2] = {static_cast<char>('0' + column), 0};
   write(devices.screen, PANEL_COLOUR, 18, 73, digit);
-  const Direction direction = findWinningDirection(rules, rules.computerPiece);
-  if (direction != 0) {
-    showWinningLine(devices.screen, devices.settings, rules, direction);
-    showResult(game, "Ik win !!!");
-    return TurnOutcome::GameOver;
-  }
-  return TurnOutcome::Placed;
+  return wins(game, rules.computerPiece, "Ik win !!!") ? TurnOutcome::GameOver : TurnOutcome::Placed;
 }
 
 void playTurns(Game& game) {
