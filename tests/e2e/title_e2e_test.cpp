@@ -56,10 +56,22 @@ TEST(TitleOnTheTerminal, TitleHeldForTheWholePauseThenRulesWithTheCursorShown) {
   const SteadyClock::time_point shown = SteadyClock::now();
   EXPECT_FALSE(s.cursorVisible());
 
-  // Keys that answer nothing: they must not cut the title short.
-  s.drain(500ms);
+  // Keys that answer nothing must not cut the title short; whatever arrives before 4.5 s
+  // is looked at, so not even a passing picture may differ.
+  std::string changed;
+  const auto holdsUntil = [&](std::chrono::milliseconds sinceShown) {
+    const auto left = sinceShown - std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - shown);
+    s.waitFor(
+        [&] {
+          if (changed.empty()) changed = differenceFrom(s, title, SCREEN_ROWS);
+          return false;
+        },
+        left);
+  };
+  holdsUntil(500ms);
   s.sendKeys("x5 ");
-  s.drain(4500ms - std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - shown));
+  holdsUntil(4500ms);
+  EXPECT_EQ(changed, "") << "before 4.5 s";
   EXPECT_EQ(differenceFrom(s, title, SCREEN_ROWS), "") << "at 4.5 s";
   EXPECT_FALSE(s.cursorVisible());
 
