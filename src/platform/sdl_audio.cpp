@@ -18,7 +18,9 @@ namespace gooibak {
 namespace {
 
 constexpr int SAMPLE_RATE = 48000;
-constexpr int BUFFER_FRAMES = 2048;  // large enough that an idle open device costs next to nothing
+// 21 ms: small enough that the sound follows the picture closely (64 ms behind, see
+// LATENCY), large enough that an idle open device costs little (about 0.25 % of a core).
+constexpr int BUFFER_FRAMES = 1024;
 constexpr std::int16_t AMPLITUDE = 4000;
 
 // A change sounds this many samples after its stamp, so that it is in the ring before the
