@@ -12,14 +12,14 @@
 
 namespace gooibak {
 
-int runGooibak(int argc, const char* const* argv, Host& host) {
-  Settings settings;
+namespace {
+
+// Start-up to shut-down, as one run; a ProgramEnd may cut it short anywhere.
+int runStages(int argc, const char* const* argv, Host& host, Settings& settings, TextScreen& screen,
+              Devices& devices) {
   settings.soundOff = 0;
   settings.noMouse = 1;
   settings.fastDisplay = 0;
-  TextScreen screen(host.terminal());
-  Devices devices(settings, screen, host);
-
   // The mouse is asked for whatever the options say: they are read later.
   settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
   calibrateDelay(devices);
@@ -31,26 +31,42 @@ int runGooibak(int argc, const char* const* argv, Host& host) {
   }
 
   if (!host.openTerminal()) return 2;
-  try {
-    VideoConfig videoConfig;
-    screen.queryVideoMode(videoConfig);
-    settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
-    screen.setBackgroundColour(settings.colourScreen);
-    showTitlePages(devices);
-    if (settings.noMouse == 0) setUpMouse(devices);
-    RulesState rules;
-    rules.humanPiece = 1;
-    rules.computerPiece = 2;
-    Game game{devices, rules, {}};
-    playGames(game);
-    screen.clearScreen();
-    host.audio().close();
-    screen.restoreVideoMode();
-    return 0;
-  } catch (const ProgramEnd& end) {
+  VideoConfig videoConfig;
+  screen.queryVideoMode(videoConfig);
+  settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
+  screen.setBackgroundColour(settings.colourScreen);
+  showTitlePages(devices);
+  if (settings.noMouse == 0) setUpMouse(devices);
+  RulesState rules;
+  rules.humanPiece = 1;
+  rules.computerPiece = 2;
+  Game game{devices, rules, {}};
+  playGames(game);
+  screen.clearScreen();
+  host.audio().close();
+  screen.restoreVideoMode();
+  return 0;
+}
+
+}  // namespace
+
+int runGooibak(int argc, const char* const* argv, Host& host) {
+  Settings settings;
+  TextScreen screen(host.terminal());
+  Devices devices(settings, screen, host);
+  // However the run ends, the speaker is silent and the terminal as it was found.
+  const auto giveBack = [&] {
     host.audio().close();
     host.terminal().restore();
+  };
+  try {
+    return runStages(argc, argv, host, settings, screen, devices);
+  } catch (const ProgramEnd& end) {
+    giveBack();
     return end.status;
+  } catch (...) {
+    giveBack();
+    throw;
   }
 }
 

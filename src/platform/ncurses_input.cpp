@@ -43,7 +43,7 @@ void NcursesTerminal::waitUntil(std::optional<TimePoint> deadline) {
       const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_);
       if (slept == 0 || (slept < 0 && errno != EINTR)) return;
       const int sig = takeRecordedSignal();
-      if (isTerminatingSignal(sig)) dieBySignal(sig);
+      if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
       if (sig == SIGTSTP) suspendProcess();
     }
   }
@@ -97,13 +97,14 @@ bool NcursesTerminal::drainInput() {
 
 bool NcursesTerminal::handleMouse() {
   MEVENT event{};
-  if (getmouse(&event) != OK || sink_ == nullptr) return false;
+  // While the window is too small the board is hidden: a click there picks nothing.
+  if (getmouse(&event) != OK || sink_ == nullptr || !fits()) return false;
   MouseEventKind kind;
   kind.pressed = (event.bstate & BUTTON1_PRESSED) != 0;
   kind.released = (event.bstate & BUTTON1_RELEASED) != 0;
   kind.clicked = (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) != 0;
   const CellPos cell = screenCellOf(event.y, event.x, fits() ? offset() : ScreenOffset{});
-  sink_->pointer(pointerReportFor(kind, cell, tracker_));
+  sink_->pointer(pointerReportFor(kind, cell, tracker_, reporting_ == MouseReporting::Motion));
   return true;
 }
 

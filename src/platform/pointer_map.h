@@ -30,8 +30,9 @@ struct PointerTracker {
 // The screen cell of a terminal cell (0-based), clamped to the screen.
 CellPos screenCellOf(int terminalRow, int terminalColumn, ScreenOffset offset);
 
-// The report for one event at a terminal cell. A press while the button is already down
-// at another cell is a drag: a move, not a new press.
-PointerReport pointerReportFor(MouseEventKind kind, CellPos cell, PointerTracker& tracker);
+// The report for one event at a terminal cell. While every movement is reported, a press
+// with the button already down at another cell is a drag: a move, not a new press. Where
+// only presses are reported there are no drags, so a press after a lost release counts.
+PointerReport pointerReportFor(MouseEventKind kind, CellPos cell, PointerTracker& tracker, bool motionReported);
 
 }  // namespace gooibak

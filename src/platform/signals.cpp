@@ -58,34 +58,19 @@ int takeRecordedSignal() {
   return sig;
 }
 
-namespace {
-
-// Lets the signal take its default action (stop or end) as if nobody had caught it.
-void deliverWithDefaultAction(int sig) {
+void suspendProcess() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  raise(sig);
-  // The signal acts as soon as the pending one is let through.
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  pthread_sigmask(SIG_BLOCK, &only, nullptr);
-}
-
-}  // namespace
-
-void suspendProcess() {
-  deliverWithDefaultAction(SIGTSTP);
-  // Here again after SIGCONT.
+  sigaction(SIGTSTP, &action, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);
+  // The stop happens as soon as the pending signal is let through; we go on after SIGCONT.
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+  pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
   installHandler(SIGTSTP);
-}
-
-void dieBySignal(int sig) {
-  deliverWithDefaultAction(sig);
-  _exit(128 + sig);
 }
 
 }  // namespace gooibak

@@ -21,7 +21,4 @@ bool isTerminatingSignal(int sig);
 // Stops the process as Ctrl-Z would, returning once it has been continued.
 void suspendProcess();
 
-// Ends the process with the signal's own default action (nothing to restore).
-[[noreturn]] void dieBySignal(int sig);
-
 }  // namespace gooibak

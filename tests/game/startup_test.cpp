@@ -94,6 +94,26 @@ TEST(Startup, APlainRunShowsTheTitlePagesPlaysAndLeavesTheTerminalRestored) {
   }
 }
 
+TEST(Startup, ASignalEndsTheRunAtOnceWhereverItComes) {
+  struct Case {
+    const char* name;
+    long long atMs;
+    int status;
+    bool printed;  // the calibration line came out before the end
+  };
+  for (const Case c : {Case{"during the calibration", 500, 128 + 3, false}, Case{"on the title page", 3000, 128 + 15, true},
+                       Case{"while a stone falls", 7000, 128 + 2, true}}) {
+    FakeHost host;
+    host.pump.type("j1");
+    host.pump.endAt(TimePoint{} + Milliseconds(c.atMs), c.status);
+    EXPECT_EQ(run(host, {}), c.status) << c.name;
+    EXPECT_EQ(host.clockImpl.elapsedMs(), c.atMs) << c.name;
+    EXPECT_EQ(host.output.str(), c.printed ? CALIBRATION : "") << c.name;
+    ASSERT_FALSE(host.audioImpl.calls.empty()) << c.name;
+    EXPECT_EQ(host.audioImpl.calls.back().kind, RecordingAudio::Call::Close) << c.name;
+  }
+}
+
 TEST(Startup, TheEndOfInputEndsTheRunWithTheTerminalRestoredAndTheSpeakerClosed) {
   FakeHost host;
   host.pump.type("j");

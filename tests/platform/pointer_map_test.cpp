@@ -26,23 +26,28 @@ TEST(PointerMap, TerminalCellsToScreenCells) {
 
 TEST(PointerMap, PressesReleasesClicksAndDrags) {
   struct Step {
+    bool motion;  // every movement reported
     MouseEventKind kind;
     CellPos cell;
     bool pressed, released;
   };
   const MouseEventKind press{true, false, false}, release{false, true, false}, click{false, false, true}, move{};
   const Step steps[] = {
-      {move, {5, 5}, false, false},
-      {press, {5, 5}, true, false},
-      {press, {5, 6}, false, false},   // the button still down at another cell: a drag
-      {release, {5, 6}, false, true},
-      {click, {7, 7}, true, true},     // press and release read in one go
-      {press, {7, 7}, true, false},
-      {press, {7, 7}, true, false},    // its release was lost: a new press all the same
+      {true, move, {5, 5}, false, false},
+      {true, press, {5, 5}, true, false},
+      {true, press, {5, 6}, false, false},   // the button still down at another cell: a drag
+      {true, release, {5, 6}, false, true},
+      {true, click, {7, 7}, true, true},     // press and release read in one go
+      {true, press, {7, 7}, true, false},
+      {true, press, {7, 7}, true, false},    // its release was lost: a new press all the same
+      {true, move, {8, 8}, false, false},    // a move without the button: it is up
+      {true, press, {9, 9}, true, false},
+      {false, press, {3, 3}, true, false},   // release lost, and no drags where only presses come
+      {false, press, {4, 4}, true, false},
   };
   PointerTracker tracker;
   for (const Step& s : steps) {
-    const PointerReport r = pointerReportFor(s.kind, s.cell, tracker);
+    const PointerReport r = pointerReportFor(s.kind, s.cell, tracker, s.motion);
     EXPECT_EQ(r.position, s.cell);
     EXPECT_EQ(r.pressed, s.pressed) << s.cell.row << "," << s.cell.column;
     EXPECT_EQ(r.released, s.released) << s.cell.row << "," << s.cell.column;

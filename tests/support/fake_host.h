@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -63,6 +64,10 @@ class FakePump final : public InputPump {
 
   void waitUntil(std::optional<TimePoint> deadline) override {
     ++waits;
+    if (end_ && (!deadline || end_->first <= *deadline) && (events_.empty() || end_->first < events_.front().at)) {
+      clock_.advanceTo(end_->first);
+      throw ProgramEnd{end_->second};
+    }
     if (!events_.empty() && (!deadline || events_.front().at <= *deadline)) {
       Event e = events_.front();
       events_.pop_front();
@@ -91,6 +96,8 @@ class FakePump final : public InputPump {
     events_.push_back({clock_.now(), 0, PointerReport{{row, column}, false, true}});
   }
   bool scriptDone() const { return events_.empty(); }
+  // The program is told to end at that moment, as a terminating signal would.
+  void endAt(TimePoint at, int status) { end_.emplace(at, status); }
 
   int waits = 0;
 
@@ -103,6 +110,7 @@ class FakePump final : public InputPump {
   FakeClock& clock_;
   InputSink* sink_ = nullptr;
   std::deque<Event> events_;
+  std::optional<std::pair<TimePoint, int>> end_;
 };
 
 // Every call of the speaker's back end, with its moment.
