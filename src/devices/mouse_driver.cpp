@@ -12,6 +12,7 @@ std::uint16_t MouseDriver::resetMouse() {
   xMin_ = 0, yMin_ = 0, xMax_ = 639, yMax_ = 199;
   x_ = 320, y_ = 96;
   screen_.setPointer(std::nullopt);
+  screen_.setPointerShape(PointerShape{});
   return available_ ? 0xFFFF : 0;
 }
 
@@ -60,9 +61,8 @@ void MouseDriver::setPointerRange(std::int16_t xMin, std::int16_t yMin, std::int
 }
 
 void MouseDriver::setTextPointer(std::uint16_t, std::uint16_t screenMask, std::uint16_t cursorMask) {
-  // The presenter inverts the cell's colours; the masks are kept for what they describe.
-  screenMask_ = screenMask;
-  cursorMask_ = cursorMask;
+  // Only the software pointer exists here: the presenter draws it from the masks.
+  screen_.setPointerShape(PointerShape{screenMask, cursorMask});
 }
 
 void MouseDriver::report(const PointerReport& report) {

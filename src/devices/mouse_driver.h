@@ -56,7 +56,6 @@ class MouseDriver {
   std::uint32_t reports_ = 0;
   std::array<std::uint16_t, 3> presses_{};
   std::array<std::int16_t, 3> pressX_{}, pressY_{};
-  std::uint16_t screenMask_ = 0xFFFF, cursorMask_ = 0x7700;
 };
 
 }  // namespace gooibak

@@ -145,6 +145,7 @@ void NcursesTerminal::present(const Frame& frame) {
   latest_.cursor = frame.cursor;
   latest_.cursorVisible = frame.cursorVisible;
   latest_.pointer = frame.pointer;
+  latest_.pointerShape = frame.pointerShape;
   if (open_) show(false);
 }
 
@@ -167,9 +168,8 @@ void NcursesTerminal::show(bool full) {
   }
   CellGrid target = latest_.grid;
   if (latest_.pointer) {
-    // The pointer is the cell under it with foreground and background inverted.
     Cell& under = target.at(latest_.pointer->row, latest_.pointer->column);
-    under.attr ^= 0x7F;
+    under = latest_.pointerShape.over(under);
   }
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {

@@ -43,6 +43,7 @@ class NcursesTerminal final : public Terminal, public InputPump {
     CellPos cursor;
     bool cursorVisible = false;
     std::optional<CellPos> pointer;
+    PointerShape pointerShape;
   };
 
   // Presenting.

@@ -1,11 +1,25 @@
 #pragma once
 // What the text screen needs of the terminal it is shown on.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/cell_grid.h"
 
 namespace gooibak {
+
+// How the mouse pointer shows the cell under it: the cell as a word (character low byte,
+// attribute high byte) is ANDed with the screen mask, then XORed with the cursor mask.
+// The shape a mouse driver starts with: the colours inverted, without blink or intensity.
+struct PointerShape {
+  std::uint16_t screenMask = 0x77FF;
+  std::uint16_t cursorMask = 0x7700;
+
+  Cell over(Cell cell) const {
+    const auto word = static_cast<std::uint16_t>(((cell.ch | (cell.attr << 8)) & screenMask) ^ cursorMask);
+    return Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+  }
+};
 
 // One picture to show: the cells, the text cursor and the mouse pointer over them.
 struct Frame {
@@ -14,6 +28,7 @@ struct Frame {
   bool cursorVisible = false;
   // Shown as the cell under it with its colours inverted; never part of the grid.
   std::optional<CellPos> pointer;
+  PointerShape pointerShape;
 };
 
 enum class MouseReporting {

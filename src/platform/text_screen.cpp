@@ -55,7 +55,7 @@ bool TextScreen::cursorVisible() const { return ((cursorType_ >> 8) & 0x1F) < 16
 
 void TextScreen::present() {
   CellPos cursor{position_.row, std::min(position_.column, SCREEN_COLUMNS)};
-  terminal_.present(Frame{grid_, cursor, cursorVisible(), pointer_});
+  terminal_.present(Frame{grid_, cursor, cursorVisible(), pointer_, pointerShape_});
 }
 
 }  // namespace gooibak

@@ -41,6 +41,7 @@ class TextScreen {
   // The mouse pointer drawn over the grid, or none.
   void setPointer(std::optional<CellPos> pointer) { pointer_ = pointer; }
   std::optional<CellPos> pointer() const { return pointer_; }
+  void setPointerShape(PointerShape shape) { pointerShape_ = shape; }
 
   // Brings the terminal up to date. Called before every wait and at the end.
   void present();
@@ -58,6 +59,7 @@ class TextScreen {
   int background_ = 0;
   std::uint16_t cursorType_ = DEFAULT_CURSOR_SHAPE;
   std::optional<CellPos> pointer_;
+  PointerShape pointerShape_;
 };
 
 }  // namespace gooibak

@@ -212,6 +212,8 @@ TEST(PickColumnWithMouse, ThePointerFollowsTheMouseInsideTheBoardOnly) {
     EXPECT_EQ(m.host.terminalImpl.pointer, c.shown);
     EXPECT_EQ(m.host.terminalImpl.grid.at(c.shown.row, c.shown.column), m.screen.grid().at(c.shown.row, c.shown.column));
     EXPECT_EQ(m.host.terminalImpl.reporting.back(), MouseReporting::Motion);
+    // Drawn as the cell under it with both colours inverted, the blink kept.
+    EXPECT_EQ(m.host.terminalImpl.pointerShape.over(Cell{'x', 0x9A}), (Cell{'x', 0xE5}));
   }
 }
 

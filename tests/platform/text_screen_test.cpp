@@ -118,6 +118,22 @@ TEST_F(TextScreenTest, PresentShowsGridCursorAndPointerAndRestoreHandsTheTermina
   EXPECT_EQ(terminal.restores, 1);
 }
 
+TEST(PointerShape, MasksTheCellUnderThePointer) {
+  struct Case {
+    PointerShape shape;
+    Cell under, shown;
+  };
+  const Case cases[] = {
+      {{0xFFFF, 0x7F00}, {'a', 0x1A}, {'a', 0x65}},     // light green on blue: magenta on brown
+      {{0xFFFF, 0x7F00}, {219, 0x9C}, {219, 0xE3}},     // blinking light red: the blink stays
+      {{}, {219, 0x9C}, {219, 0x63}},                   // the driver's first shape drops blink and intensity
+      {{0x0000, 0x7F18}, {'x', 0x1E}, {0x18, 0x7F}},    // a pointer of its own character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shape.over(c.under), c.shown) << std::hex << int(c.under.attr);
+  }
+}
+
 TEST_F(TextScreenTest, ACursorAtTheRightEdgeIsShownOnTheLastColumn) {
   screen.setTextPosition(6, 79);
   screen.outText("ab");

@@ -37,6 +37,7 @@ class FakeTerminal final : public Terminal {
     cursor = frame.cursor;
     cursorVisible = frame.cursorVisible;
     pointer = frame.pointer;
+    pointerShape = frame.pointerShape;
   }
   bool mouseAvailable() const override { return mouse; }
   void setMouseReporting(MouseReporting r) override { reporting.push_back(r); }
@@ -50,6 +51,7 @@ class FakeTerminal final : public Terminal {
   CellPos cursor;
   bool cursorVisible = false;
   std::optional<CellPos> pointer;
+  PointerShape pointerShape;
   std::vector<MouseReporting> reporting;
   int restores = 0;
 };
