@@ -96,10 +96,15 @@ TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
 
   VtermSession s({.args = {"-s", "-g", "-m"}});
   ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  // The cursor waits right after each question.
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.cursor(), std::make_pair(25, 44));
 
   s.sendKeys("j");
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
   EXPECT_EQ(textAt(s, 18, 57, 24), std::string(24, ' '));
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.cursor(), std::make_pair(21, 75));
   s.sendKeys(keysFor({win->front()}));
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
   EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
