@@ -224,6 +224,8 @@ void NcursesTerminal::showTooSmall(bool full) {
 void NcursesTerminal::placeCursor() {
   const ScreenOffset at = offset();
   wmove(stdscr, at.row + latest_.cursor.row - 1, at.column + latest_.cursor.column - 1);
+  // A hidden cursor may stay wherever the last change left it: no bytes to put it back.
+  leaveok(stdscr, latest_.cursorVisible ? FALSE : TRUE);
   const int wanted = latest_.cursorVisible ? 1 : 0;
   if (cursorState_ != wanted) {
     curs_set(wanted);  // ERR where the cursor cannot be hidden: nothing to do about it
