@@ -24,8 +24,7 @@ enum class TurnOutcome { Placed, GameOver };
 
 void write(TextScreen& screen, int colour, int row, int column, std::string_view text) {
   screen.setTextColour(colour);
-  screen.setTextPosition(row, column);
-  screen.outText(text);
+  screen.outTextAt(row, column, text);
 }
 
 void showResult(Game& game, std::string_view message) {
@@ -63,8 +62,7 @@ std::int16_t humanChoice(Game& game) {
 
 void blankMessageRow(TextScreen& screen) {
   // Columns 16..33, in the colours the choice left: this takes away any refusal.
-  screen.setTextPosition(MESSAGE_ROW, 16);
-  screen.outText(std::string(18, ' '));
+  screen.outTextAt(MESSAGE_ROW, 16, std::string(18, ' '));
 }
 
 TurnOutcome humansTurn(Game& game) {
@@ -112,8 +110,7 @@ TurnOutcome computersTurn(Game& game) {
   devices.screen.setTextColour(7);
   // The words stay for the whole game; later moves only replace the digit.
   if (game.state.turnNumber <= 2) {
-    devices.screen.setTextPosition(18, 59);
-    devices.screen.outText("Ik neem kolom ");
+    devices.screen.outTextAt(18, 59, "Ik neem kolom ");
   }
   const char digit[2] = {static_cast<char>('0' + column), 0};
   write(devices.screen, PANEL_COLOUR, 18, 73, digit);

@@ -27,6 +27,11 @@ class TextScreen {
   int getTextColour() const { return textColour_; }
   // Writes code page 437 text at the text position; 10 and 13 move the position.
   void outText(std::string_view text);
+  // The pattern of every write: the position, then the text.
+  void outTextAt(int row, int column, std::string_view text) {
+    setTextPosition(row, column);
+    outText(text);
+  }
   void clearScreen();
   void setBackgroundColour(std::int32_t colour);
   void queryVideoMode(VideoConfig& config) const;

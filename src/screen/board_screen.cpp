@@ -53,11 +53,6 @@ const BoardTexts& boardTexts() {
   return converted;
 }
 
-void put(TextScreen& screen, int row, int column, const std::string& text) {
-  screen.setTextPosition(row, column);
-  screen.outText(text);
-}
-
 }  // namespace
 
 const std::string& stoneGlyph(TextScreen& screen, const Settings& settings, Piece piece) {
@@ -76,14 +71,14 @@ const std::string& stoneGlyph(TextScreen& screen, const Settings& settings, Piec
 void drawBanner(TextScreen& screen, int column, int row) {
   const BannerTexts& t = bannerTexts();
   screen.setTextColour(FRAME_COLOUR);
-  put(screen, row, column, t.top);
+  screen.outTextAt(row, column, t.top);
   for (int r = row + 1; r <= row + 3; ++r) {
-    put(screen, r, column, t.side);
-    put(screen, r, column + BANNER_RIGHT, t.side);
+    screen.outTextAt(r, column, t.side);
+    screen.outTextAt(r, column + BANNER_RIGHT, t.side);
   }
-  put(screen, row + 4, column, t.bottom);
+  screen.outTextAt(row + 4, column, t.bottom);
   screen.setTextColour(TITLE_COLOUR);
-  for (int line = 0; line < 3; ++line) put(screen, row + 1 + line, column + 2, t.title[line]);
+  for (int line = 0; line < 3; ++line) screen.outTextAt(row + 1 + line, column + 2, t.title[line]);
 }
 
 void drawBoardScreen(TextScreen& screen, const Settings& settings) {
@@ -92,29 +87,29 @@ void drawBoardScreen(TextScreen& screen, const Settings& settings) {
   drawBanner(screen, 8, 1);
 
   screen.setTextColour(BOARD_COLOUR);
-  put(screen, 7, 8, t.top);
-  for (int row = 8; row <= 22; ++row) put(screen, row, 8, row % 2 == 0 ? t.cells : t.separator);
-  put(screen, 23, 8, t.bottom);
+  screen.outTextAt(7, 8, t.top);
+  for (int row = 8; row <= 22; ++row) screen.outTextAt(row, 8, row % 2 == 0 ? t.cells : t.separator);
+  screen.outTextAt(23, 8, t.bottom);
 
   screen.setTextColour(PANEL_COLOUR);
-  put(screen, 24, 8, t.numbers);
+  screen.outTextAt(24, 8, t.numbers);
 
   // The labels follow their stones in the stones' colour.
   const std::string& human = stoneGlyph(screen, settings, 1);
-  put(screen, 8, 59, human);
+  screen.outTextAt(8, 59, human);
   screen.outText(t.human);
-  put(screen, 1, 2, human);
+  screen.outTextAt(1, 2, human);
 
   const std::string& computer = stoneGlyph(screen, settings, 2);
-  put(screen, 10, 59, computer);
+  screen.outTextAt(10, 59, computer);
   screen.outText(t.computer);
-  put(screen, 1, 74, computer);
+  screen.outTextAt(1, 74, computer);
 
   screen.setTextColour(PANEL_COLOUR);
-  put(screen, 12, 59, t.turn);
-  put(screen, 20, 59, t.whichColumn);
-  put(screen, 21, 59, t.throwQuestion);
-  if (settings.noMouse == 0) put(screen, 23, 59, t.mouse);
+  screen.outTextAt(12, 59, t.turn);
+  screen.outTextAt(20, 59, t.whichColumn);
+  screen.outTextAt(21, 59, t.throwQuestion);
+  if (settings.noMouse == 0) screen.outTextAt(23, 59, t.mouse);
 }
 
 }  // namespace gooibak

@@ -33,19 +33,14 @@ const DropTexts& texts() {
   return converted;
 }
 
-void put(TextScreen& screen, int row, int column, const std::string& text) {
-  screen.setTextPosition(row, column);
-  screen.outText(text);
-}
-
 // The copy of the corner stone sinks from row 2 to row 5 beside the one that stays on row 1.
 void descendCorner(Devices& devices, const std::string& stone, int corner) {
   TextScreen& screen = devices.screen;
   for (int row = 2; row <= 5; ++row) {
-    put(screen, row, corner, stone);
+    screen.outTextAt(row, corner, stone);
     tone(devices, CLICK_HZ, 50);
     pause(devices, 50);
-    put(screen, row, corner, texts().blank);
+    screen.outTextAt(row, corner, texts().blank);
   }
 }
 
@@ -55,11 +50,11 @@ int travelHuman(Devices& devices, const std::string& stone, int stoneColour, int
   int rope = 2;
   for (; rope <= cellColumn - 1; ++rope) {
     screen.setTextColour(stoneColour);
-    put(screen, PATH_ROW, rope, stone);
+    screen.outTextAt(PATH_ROW, rope, stone);
     tone(devices, CLICK_HZ, 30);
     pause(devices, 20);
     screen.setTextColour(ROPE_COLOUR);
-    put(screen, PATH_ROW, rope - 1, texts().humanRope);
+    screen.outTextAt(PATH_ROW, rope - 1, texts().humanRope);
   }
   return rope;
 }
@@ -69,9 +64,9 @@ int travelComputer(Devices& devices, const std::string& stone, int stoneColour, 
   int rope = 79;
   for (; rope >= cellColumn + 6; --rope) {
     screen.setTextColour(stoneColour);
-    put(screen, PATH_ROW, rope - 5, stone);
+    screen.outTextAt(PATH_ROW, rope - 5, stone);
     screen.setTextColour(ROPE_COLOUR);
-    put(screen, PATH_ROW, rope, texts().computerRope);
+    screen.outTextAt(PATH_ROW, rope, texts().computerRope);
     tone(devices, CLICK_HZ, 30);
     pause(devices, 20);
   }
@@ -85,19 +80,19 @@ void fall(Devices& devices, const std::string& stone, int stoneColour, int cellC
   screen.setTextColour(stoneColour);
   double frequency = FALL_START_HZ;
   for (int y = PATH_ROW; y < cellRow; y += 2, frequency -= FALL_STEP_HZ) {
-    put(screen, y, cellColumn, stone);
+    screen.outTextAt(y, cellColumn, stone);
     speakerOn(devices, frequency);
     screen.setTextColour(ROPE_COLOUR);
     if (human) {
       --rope;
-      put(screen, PATH_ROW, rope, texts().humanEnd);
+      screen.outTextAt(PATH_ROW, rope, texts().humanEnd);
     } else {
-      put(screen, PATH_ROW, rope, texts().computerEnd);
+      screen.outTextAt(PATH_ROW, rope, texts().computerEnd);
       ++rope;
     }
     pause(devices, 50);
     screen.setTextColour(stoneColour);
-    put(screen, y, cellColumn, texts().blank);
+    screen.outTextAt(y, cellColumn, texts().blank);
   }
 }
 
@@ -106,14 +101,14 @@ void reelBack(Devices& devices, bool human, int rope) {
   TextScreen& screen = devices.screen;
   if (human) {
     while (rope > 0) {
-      put(screen, PATH_ROW, rope, texts().humanEnd);
+      screen.outTextAt(PATH_ROW, rope, texts().humanEnd);
       --rope;
       tone(devices, CLICK_HZ, 30);
       pause(devices, 20);
     }
   } else {
     while (rope < 80) {
-      put(screen, PATH_ROW, rope, texts().computerEnd);
+      screen.outTextAt(PATH_ROW, rope, texts().computerEnd);
       ++rope;
       tone(devices, CLICK_HZ, 30);
       pause(devices, 20);
@@ -132,7 +127,7 @@ void dropStone(Devices& devices, int column, int row, Piece piece) {
   const int cellRow = cellTextRow(row);
 
   if (devices.settings.fastDisplay) {
-    put(screen, cellRow, cellColumn, stone);
+    screen.outTextAt(cellRow, cellColumn, stone);
     return;
   }
 
@@ -142,7 +137,7 @@ void dropStone(Devices& devices, int column, int row, Piece piece) {
                    : travelComputer(devices, stone, stoneColour, cellColumn);
   fall(devices, stone, stoneColour, cellColumn, cellRow, human, rope);
   screen.setTextColour(stoneColour);
-  put(screen, cellRow, cellColumn, stone);
+  screen.outTextAt(cellRow, cellColumn, stone);
   screen.setTextColour(ROPE_COLOUR);
   reelBack(devices, human, rope);
 }

@@ -65,11 +65,6 @@ const TitleTexts& titleTexts() {
   return converted;
 }
 
-void put(TextScreen& screen, int row, int column, const std::string& text) {
-  screen.setTextPosition(row, column);
-  screen.outText(text);
-}
-
 }  // namespace
 
 void showTitlePages(Devices& devices) {
@@ -79,11 +74,11 @@ void showTitlePages(Devices& devices) {
   screen.setTextColour(TITLE_COLOUR);
   screen.clearScreen();
   for (const TitleBlock& block : t.blocks) {
-    for (int line = 0; line < 6; ++line) put(screen, block.row + line, block.column, block.lines[line]);
+    for (int line = 0; line < 6; ++line) screen.outTextAt(block.row + line, block.column, block.lines[line]);
   }
   screen.setTextColour(CREDIT_COLOUR);
-  put(screen, 23, 20, t.author);
-  put(screen, 24, 15, t.designer);
+  screen.outTextAt(23, 20, t.author);
+  screen.outTextAt(24, 15, t.designer);
 
   // Keys typed meanwhile stay queued for the first question.
   hideCursor(devices);
@@ -92,7 +87,7 @@ void showTitlePages(Devices& devices) {
   screen.clearScreen();
   drawBanner(screen, 9, 4);
   screen.setTextColour(RULES_COLOUR);
-  for (int line = 0; line < 5; ++line) put(screen, 10 + line, 10, t.rules[line]);
+  for (int line = 0; line < 5; ++line) screen.outTextAt(10 + line, 10, t.rules[line]);
   showCursor(devices);
 }
 

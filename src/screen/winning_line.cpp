@@ -22,8 +22,7 @@ constexpr Step STEPS[5] = {{0, 0}, {0, +1}, {+1, +1}, {+1, 0}, {+1, -1}};
 bool onBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
 
 void drawStone(TextScreen& screen, const std::string& stone, int column, int row) {
-  screen.setTextPosition(cellTextRow(row), cellTextColumn(column));
-  screen.outText(stone);
+  screen.outTextAt(cellTextRow(row), cellTextColumn(column), stone);
 }
 
 }  // namespace
