@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/keyboard.h"
-#include "support/fake_host.h"
+#include "support/fake_machine.h"
 
 namespace gooibak {
 namespace {
@@ -37,12 +37,7 @@ TEST(DelayUnit, TicksAreWholeTimerTicksOf54_9254Ms) {
   }
 }
 
-struct DelayTest : ::testing::Test {
-  testing::FakeHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
-};
+struct DelayTest : ::testing::Test, testing::FakeMachine {};
 
 TEST_F(DelayTest, CalibrationTimesPause1099AndPrintsItsLine) {
   calibrateDelay(devices);

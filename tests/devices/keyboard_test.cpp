@@ -5,19 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_host.h"
+#include "support/fake_machine.h"
 
 namespace gooibak {
 namespace {
 
-struct KeyboardTest : ::testing::Test {
-  testing::FakeHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
-};
+struct KeyboardTest : ::testing::Test, testing::FakeMachine {};
 
-TEST_F(KeyboardTest, TakesOnlyAllowedKeysLowerCasedAndEchoesThem) {
+TEST(Keyboard, TakesOnlyAllowedKeysLowerCasedAndEchoesThem) {
   struct Case {
     std::vector<int> typed;
     const char* allowed;
@@ -33,15 +28,14 @@ TEST_F(KeyboardTest, TakesOnlyAllowedKeysLowerCasedAndEchoesThem) {
       {{'j'}, "12345678gnqse", '\0'},         // not allowed: waits on until input ends
   };
   for (const Case& c : cases) {
-    testing::FakeHost h;
-    TextScreen s{h.terminalImpl};
-    Devices d{settings, s, h};
-    for (const int k : c.typed) h.pump.typeAt(TimePoint{}, k);
+    testing::FakeMachine m;
+    TextScreen& s = m.screen;
+    for (const int k : c.typed) m.host.pump.typeAt(TimePoint{}, k);
     s.setTextColour(11);
     s.setTextPosition(21, 75);
     char got = '\0';
     try {
-      got = readKeyFrom(d, c.allowed);
+      got = readKeyFrom(m.devices, c.allowed);
     } catch (const ProgramEnd&) {
     }
     EXPECT_EQ(got, c.result) << c.allowed;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "support/fake_host.h"
+#include "support/fake_machine.h"
 
 namespace gooibak {
 namespace {
@@ -16,7 +16,7 @@ constexpr CellPos ECHO_AT{21, 75};
 constexpr int ECHO_COLOUR = 11;
 
 // A terminal that reports the mouse, with the driver set up as at start.
-struct Machine {
+struct Machine : testing::FakeMachine {
   explicit Machine(bool mouse = true) {
     host.terminalImpl.mouse = mouse;
     devices.mouse.resetMouse();
@@ -49,10 +49,6 @@ struct Machine {
     host.pump.pointerAt(at(when), {{row, column}, false, true});
   }
 
-  testing::FakeHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
 };
 
 TEST(MouseDriver, ResetAnswersWhetherTheTerminalReportsAndSwitchesNothingOn) {
@@ -66,16 +62,13 @@ TEST(MouseDriver, ResetAnswersWhetherTheTerminalReportsAndSwitchesNothingOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terminalMouse);
-    testing::FakeHost host;
-    host.terminalImpl.mouse = c.terminalMouse;
-    Settings settings;
-    TextScreen screen{host.terminalImpl};
-    Devices devices{settings, screen, host};
-    EXPECT_EQ(devices.mouse.resetMouse(), c.answer);
-    EXPECT_TRUE(host.terminalImpl.reporting.empty());
-    EXPECT_FALSE(screen.pointer().has_value());
-    setUpMouse(devices);
-    EXPECT_EQ(host.terminalImpl.reporting, c.afterSetUp);
+    testing::FakeMachine m;
+    m.host.terminalImpl.mouse = c.terminalMouse;
+    EXPECT_EQ(m.devices.mouse.resetMouse(), c.answer);
+    EXPECT_TRUE(m.host.terminalImpl.reporting.empty());
+    EXPECT_FALSE(m.screen.pointer().has_value());
+    setUpMouse(m.devices);
+    EXPECT_EQ(m.host.terminalImpl.reporting, c.afterSetUp);
   }
 }
 

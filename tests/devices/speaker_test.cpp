@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "devices/delay.h"
-#include "support/fake_host.h"
+#include "support/fake_machine.h"
 
 namespace gooibak {
 namespace {
@@ -28,11 +28,7 @@ TEST(SpeakerDivisor, SoundsAtThePitchTheTimerGivesForIt) {
   EXPECT_NEAR(pitchForDivisor(speakerDivisor(80)), 79.23, 0.01);
 }
 
-struct SpeakerTest : ::testing::Test {
-  testing::FakeHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
+struct SpeakerTest : ::testing::Test, testing::FakeMachine {
 
   const std::vector<Call>& calls() const { return host.audioImpl.calls; }
   TimePoint at(long long ms) const { return TimePoint{} + Milliseconds(ms); }

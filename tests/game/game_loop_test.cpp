@@ -13,7 +13,7 @@
 #include "game_search.h"
 #include "platform/program_end.h"
 #include "screen/board_screen.h"
-#include "support/fake_host.h"
+#include "support/fake_machine.h"
 
 namespace gooibak {
 namespace {
@@ -26,8 +26,9 @@ using testing::RulesGame;
 constexpr std::uint8_t FULL_BLOCK = 219;
 
 // One whole run of playGames on the in-memory screen.
-struct Rig {
-  explicit Rig(const Settings& start) : settings(start) {
+struct Rig : testing::FakeMachine {
+  explicit Rig(const Settings& start) {
+    settings = start;
     rules.humanPiece = 1;
     rules.computerPiece = 2;
     if (settings.noMouse == 0) {
@@ -36,10 +37,6 @@ struct Rig {
       setUpMouse(devices);
     }
   }
-  FakeHost host;
-  Settings settings;
-  TextScreen screen{host.terminalImpl};
-  Devices devices{settings, screen, host};
   RulesState rules;
   Game game{devices, rules, {}};
 
