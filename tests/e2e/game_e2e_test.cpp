@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "game/game_search.h"
+#include "game_timing.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto FIRST_QUESTION = 20s;  // calibration and the five seconds of the title page
-constexpr auto STEP = 5s;
-
-// Terminal palette indices of the PC colours the game uses (ANSI order, bright + 8).
-constexpr int LIGHT_GREY = 7;
-constexpr int LIGHT_RED = 9;
-constexpr int LIGHT_CYAN = 14;
-constexpr int WHITE = 15;
 
 std::string keysFor(const std::vector<int>& columns) {
   std::string keys;

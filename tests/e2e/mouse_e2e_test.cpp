@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_timing.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -15,16 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto FIRST_QUESTION = 20s;  // calibration and the five seconds of the title page
-constexpr auto STEP = 5s;
 
 // libvterm's mouse modes.
 constexpr int NO_MOUSE = 0;
 constexpr int CLICKS = 1;
 constexpr int ANY_MOTION = 3;
 
-constexpr int LIGHT_RED = 9;  // the human's stones, as a terminal palette index
-constexpr char32_t FULL_BLOCK = U'█';
 
 VtermOptions withArgs(std::vector<std::string> args) {
   VtermOptions options;

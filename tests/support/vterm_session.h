@@ -16,13 +16,13 @@
 namespace gooibak::testing {
 
 struct VtermOptions {
-  std::string program;                // path of the binary; empty: the built gooibak
-  std::vector<std::string> args;      // after the program name
+  std::string program{};              // path of the binary; empty: the built gooibak
+  std::vector<std::string> args{};    // after the program name
   std::string term = "xterm-256color";
   int rows = 25;
   int columns = 80;
   // Extra environment, added to (or replacing in) the test's own.
-  std::vector<std::pair<std::string, std::string>> env;
+  std::vector<std::pair<std::string, std::string>> env{};
 };
 
 struct VtermCell {
