@@ -1,7 +1,8 @@
 # The two set-up commands: `make play` and `make test`.
 BUILD_DIR ?= build
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term
+            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term \
+            console-setup-linux xvfb xdotool x11-apps
 
 .PHONY: play test build deps bench clean
 
