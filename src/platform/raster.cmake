@@ -30,5 +30,5 @@ add_custom_command(
   COMMENT "Converting the VGA console fonts into the code page 437 glyphs"
   VERBATIM)
 
-add_library(gooibak_raster STATIC ${_raster_dir}/text_raster.cpp ${_font_dir}/vga_font.cpp)
+add_library(gooibak_raster STATIC ${_raster_dir}/text_raster.cpp ${_raster_dir}/window_fit.cpp ${_font_dir}/vga_font.cpp)
 target_include_directories(gooibak_raster PUBLIC ${PROJECT_SOURCE_DIR}/src)

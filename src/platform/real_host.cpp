@@ -1,24 +1,31 @@
 #include "platform/real_host.h"
 
 #include <iostream>
+#include <type_traits>
 
 #include "platform/ncurses_terminal.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_window.h"
 #include "platform/signals.h"
 #include "platform/terminal_probe.h"
 
 namespace gooibak {
 namespace {
 
-class SteadyClock final : public Clock {
- public:
-  TimePoint now() const override { return std::chrono::steady_clock::now(); }
-};
+NcursesTerminal makeScreen(std::type_identity<NcursesTerminal>, const sigset_t& waitMask, const Clock&) {
+  return NcursesTerminal(waitMask);
+}
 
+SdlWindow makeScreen(std::type_identity<SdlWindow>, const sigset_t& waitMask, const Clock& clock) {
+  return SdlWindow(waitMask, clock);
+}
+
+// Screen: the terminal or the window, each the screen and the input of the game.
+template <class Screen>
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(takeOverSignals()), audio_(makeSdlAudio(clock_)) {}
+  RealHost() : terminal_(makeScreen(std::type_identity<Screen>{}, takeOverSignals(), clock_)), audio_(makeSdlAudio(clock_)) {}
   ~RealHost() override {
     audio_->close();
     terminal_.restore();
@@ -29,7 +36,13 @@ class RealHost final : public Host {
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
-  bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
+  bool terminalReportsMouse() override {
+    if constexpr (std::is_same_v<Screen, SdlWindow>) {
+      return true;
+    } else {
+      return terminalDeclaresMouse();
+    }
+  }
   bool openTerminal() override {
     std::cout.flush();
     return terminal_.open();
@@ -37,12 +50,15 @@ class RealHost final : public Host {
 
  private:
   SteadyClock clock_;
-  NcursesTerminal terminal_;
+  Screen terminal_;
   std::unique_ptr<AudioOut> audio_;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
+std::unique_ptr<Host> makeRealHost(FrontEnd frontEnd) {
+  if (frontEnd == FrontEnd::Window) return std::make_unique<RealHost<SdlWindow>>();
+  return std::make_unique<RealHost<NcursesTerminal>>();
+}
 
 }  // namespace gooibak

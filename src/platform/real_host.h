@@ -6,7 +6,12 @@
 
 namespace gooibak {
 
-// The host of a real run: the terminal through ncursesw, the steady clock, SDL2 audio.
-std::unique_ptr<Host> makeRealHost();
+enum class FrontEnd {
+  Terminal,  // the terminal the program runs in, through ncursesw
+  Window,    // a window of its own, through SDL2
+};
+
+// The host of a real run: the front end, the steady clock, SDL2 audio.
+std::unique_ptr<Host> makeRealHost(FrontEnd frontEnd = FrontEnd::Terminal);
 
 }  // namespace gooibak

@@ -84,7 +84,7 @@ class SdlAudio final : public AudioOut {
       muted_.store(true, std::memory_order_release);
       SDL_CloseAudioDevice(device_);
       device_ = 0;
-      SDL_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     state_ = State::Closed;
   }
@@ -98,8 +98,8 @@ class SdlAudio final : public AudioOut {
     const QuietStderr quiet;
     SDL_LogSetOutputFunction(discardLogMessage, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
-      SDL_Quit();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
     SDL_AudioSpec want{};
@@ -111,7 +111,7 @@ class SdlAudio final : public AudioOut {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device_ == 0) {
-      SDL_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
     map_.emplace(StampMap::Limits{SAMPLE_RATE, LATENCY, MIN_LEAD, MAX_LEAD}, clock_.now());

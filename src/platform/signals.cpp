@@ -1,9 +1,14 @@
 #include "platform/signals.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+
+#include "platform/program_end.h"
 
 namespace gooibak {
 namespace {
@@ -71,6 +76,22 @@ void suspendProcess() {
   pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
   pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
   installHandler(SIGTSTP);
+}
+
+void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask) {
+  for (;;) {
+    std::optional<timespec> left;
+    if (deadline) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now()).count();
+      if (ns <= 0) return;
+      left = timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    }
+    const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask);
+    if (slept == 0 || (slept < 0 && errno != EINTR)) return;
+    const int sig = takeRecordedSignal();
+    if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
+    if (sig == SIGTSTP) suspendProcess();
+  }
 }
 
 }  // namespace gooibak
