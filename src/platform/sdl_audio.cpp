@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/change_ring.h"
+#include "platform/quiet_stderr.h"
 #include "platform/square_wave.h"
 #include "platform/stamp_map.h"
 
@@ -41,27 +42,6 @@ constexpr auto FULL_RING_LIMIT = std::chrono::milliseconds(100);
 
 // SDL and the libraries under it must never write on the game's screen.
 void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
-
-// Standard error goes nowhere while it lives: libasound writes its complaints about a
-// missing card straight to file descriptor 2, past SDL's log.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(2)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 class SdlAudio final : public AudioOut {
  public:

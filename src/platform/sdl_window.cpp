@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/program_end.h"
+#include "platform/quiet_stderr.h"
 #include "platform/signals.h"
 #include "platform/text_raster.h"
 #include "platform/window_keys.h"
@@ -71,28 +73,14 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    complain(NO_DISPLAY);
-    return false;
+  const char* problem = nullptr;
+  {
+    const QuietStderr quiet;
+    problem = createWindow();
   }
-  videoStarted_ = true;
-
-  int scale = 1;
-  SDL_Rect desktop{};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
-    scale = wholeScaleWithin(desktop.w * DESKTOP_SHARE_PERCENT / 100, desktop.h * DESKTOP_SHARE_PERCENT / 100);
-  }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
-                             RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, RASTER_WIDTH,
-                                 RASTER_HEIGHT);
-  }
-  if (texture_ == nullptr) {
+  if (problem != nullptr) {
     restore();
-    complain(NO_WINDOW);
+    complain(problem);
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -106,6 +94,29 @@ bool SdlWindow::open() {
   setMouseReporting(reporting_);
   refresh();
   return true;
+}
+
+const char* SdlWindow::createWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NO_DISPLAY;
+  videoStarted_ = true;
+  // Where no display answers, SDL falls back on drivers that show nothing.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") return NO_DISPLAY;
+
+  int scale = 1;
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    scale = wholeScaleWithin(desktop.w * DESKTOP_SHARE_PERCENT / 100, desktop.h * DESKTOP_SHARE_PERCENT / 100);
+  }
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
+                             RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return NO_WINDOW;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return NO_WINDOW;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, RASTER_WIDTH,
+                               RASTER_HEIGHT);
+  return texture_ == nullptr ? NO_WINDOW : nullptr;
 }
 
 void SdlWindow::present(const Frame& frame) {

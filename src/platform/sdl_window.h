@@ -56,6 +56,8 @@ class SdlWindow final : public Terminal, public InputPump {
     bool looksLike(const FrameCopy& other) const;
   };
 
+  // SDL's video, the window, its renderer and texture: the reason when one fails.
+  const char* createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
   void show();     // puts the drawn picture into the window
   bool handle(const SDL_Event& event);  // true when something reached the sink
