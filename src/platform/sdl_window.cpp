@@ -41,8 +41,8 @@ bool set(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// Milliseconds to wait for a moment `left` ahead: rounded up, so that the wait never ends
-// before it.
+// Milliseconds to wait for a moment `left` ahead: rounded up, so that the wait does not
+// end before it.
 int waitMilliseconds(std::chrono::steady_clock::duration left) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   return static_cast<int>(std::clamp<long long>(ms, 1, INT_MAX));
@@ -73,6 +73,11 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Drawn in software, straight to the window: a GL driver would wake threads of its own
+  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* problem = nullptr;
   {
     const QuietStderr quiet;

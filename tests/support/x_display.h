@@ -75,6 +75,8 @@ class WindowedGame {
   // The exit status once the program has ended, or none within the time.
   std::optional<int> waitForExit(Duration timeout);
   std::string standardError() const;
+  const std::string& window() const { return window_; }  // the X window id, in decimal
+  pid_t pid() const { return pid_; }
   std::string standardOutput() const;
 
  private:
