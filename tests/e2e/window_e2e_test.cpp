@@ -210,12 +210,20 @@ TEST_F(WindowOnX, TitleRulesAndBoardAsTheRasteriserDrawsThemAtEveryWholeScale) {
   // The desktop of 1600 x 1000 takes the picture twice: 1440 x 800.
   EXPECT_TRUE(showsSoon(game, *expected.title, 5s, 1440));
   ASSERT_TRUE(showsSoon(game, expected.settled[0], 10s, 1440));
-  game.key("j");
-  ASSERT_TRUE(showsSoon(game, expected.settled[1], STEP, 1440));
 
-  // Made smaller, the window shows the picture once, on black around it.
+  // Made smaller, the window shows the picture once, on black around it. (While the rules
+  // question waits, the mouse is not read: the window may move under it.)
   game.resize(800, 450);
+  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 800));
+  // Alt+Enter: the whole screen, the picture twice again in its middle; again: back.
+  game.key("alt+Return");
+  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 1600));
+  game.key("alt+Return");
+  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 800));
+
+  game.key("j");
   EXPECT_TRUE(showsSoon(game, expected.settled[1], STEP, 800));
+
   game.closeWindow();
   EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
   EXPECT_EQ(game.standardError(), "");

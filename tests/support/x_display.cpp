@@ -1,11 +1,13 @@
 #include "support/x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -139,10 +141,84 @@ VirtualDisplay::VirtualDisplay() {
     number += c;
   }
   close(fds[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (number.empty()) return;
+  manager_.emplace(":" + number);
+  if (manager_->running()) name_ = ":" + number;
+}
+
+WindowManager::WindowManager(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr || pipe2(stop_, O_CLOEXEC) != 0) return;
+  x_ = x;
+  XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(x, False);
+  thread_ = std::thread([this] { run(); });
+}
+
+WindowManager::~WindowManager() {
+  if (thread_.joinable()) {
+    const char stop = 1;
+    (void)!write(stop_[1], &stop, 1);
+    thread_.join();
+  }
+  if (x_ != nullptr) XCloseDisplay(static_cast<Display*>(x_));
+  for (const int fd : stop_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void WindowManager::run() {
+  auto* x = static_cast<Display*>(x_);
+  const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+  const Screen* screen = DefaultScreenOfDisplay(x);
+  struct Place {
+    Window window;
+    XWindowAttributes before;
+  };
+  std::vector<Place> fullScreened;
+  for (;;) {
+    pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    if (XPending(x) == 0 && poll(fds, 2, -1) > 0 && fds[1].revents != 0) return;
+    while (XPending(x) > 0) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type == MapRequest) {
+        XMapWindow(x, event.xmaprequest.window);
+      } else if (event.type == ConfigureRequest) {
+        const XConfigureRequestEvent& request = event.xconfigurerequest;
+        XWindowChanges changes{request.x, request.y, request.width, request.height, request.border_width,
+                               request.above, request.detail};
+        XConfigureWindow(x, request.window, static_cast<unsigned>(request.value_mask), &changes);
+      } else if (event.type == ClientMessage && event.xclient.message_type == state &&
+                 static_cast<Atom>(event.xclient.data.l[1]) == fullScreen) {
+        const Window window = event.xclient.window;
+        const auto was = std::find_if(fullScreened.begin(), fullScreened.end(),
+                                      [&](const Place& p) { return p.window == window; });
+        const long action = event.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
+        const bool full = action == 1 || (action == 2 && was == fullScreened.end());
+        if (full && was == fullScreened.end()) {
+          Place place{window, {}};
+          XGetWindowAttributes(x, window, &place.before);
+          fullScreened.push_back(place);
+          XMoveResizeWindow(x, window, 0, 0, static_cast<unsigned>(WidthOfScreen(screen)),
+                            static_cast<unsigned>(HeightOfScreen(screen)));
+          XChangeProperty(x, window, state, XA_ATOM, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+        } else if (!full && was != fullScreened.end()) {
+          XMoveResizeWindow(x, window, was->before.x, was->before.y, static_cast<unsigned>(was->before.width),
+                            static_cast<unsigned>(was->before.height));
+          XDeleteProperty(x, window, state);
+          fullScreened.erase(was);
+        }
+      }
+    }
+    XFlush(x);
+  }
 }
 
 VirtualDisplay::~VirtualDisplay() {
+  manager_.reset();
   if (server_ <= 0) return;
   kill(server_, SIGTERM);
   int raw = 0;

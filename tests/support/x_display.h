@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text_colour.h"
@@ -31,9 +32,27 @@ struct CommandResult {
   std::string out;
 };
 
+// The little a window manager does that the tests rely on: windows are mapped and
+// configured as they ask, and a window asking for the whole screen (_NET_WM_STATE_FULLSCREEN)
+// gets it, and its old place back when it asks no longer.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return thread_.joinable(); }
+
+ private:
+  void run();
+  std::thread thread_;
+  int stop_[2] = {-1, -1};
+  void* x_ = nullptr;  // the Display
+};
+
 class VirtualDisplay {
  public:
-  // Starts Xvfb on a free display number, 1600 x 1000 at 24 bits.
+  // Starts Xvfb on a free display number, 1600 x 1000 at 24 bits, with the window manager.
   VirtualDisplay();
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -47,6 +66,7 @@ class VirtualDisplay {
  private:
   pid_t server_ = -1;
   std::string name_;
+  std::optional<WindowManager> manager_;
 };
 
 // The program with -w (and the given options) on the display.
