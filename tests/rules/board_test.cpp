@@ -11,8 +11,6 @@ namespace {
 
 using testing::boardFromText;
 using testing::BoardText;
-using testing::COMPUTER;
-using testing::HUMAN;
 
 using testing::EMPTY_BOARD;
 

@@ -12,8 +12,6 @@ namespace {
 
 using testing::boardFromText;
 using testing::BoardText;
-using testing::COMPUTER;
-using testing::HUMAN;
 
 using testing::EMPTY_BOARD;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text_colour.h"
 #include "support/fake_host.h"
 #include "support/screen_picture.h"
 
@@ -176,10 +177,10 @@ TEST(BoardScreen, StoneGlyphSetsTheStonesColour) {
     const char* glyph;
     int colour;
   } cases[] = {
-      {1, 1, "█████", 12},
-      {1, 2, "█████", 11},
-      {0, 1, "░░░░░", 15},
-      {0, 2, "█████", 15},
+      {1, HUMAN, "█████", colour::LIGHT_RED},
+      {1, COMPUTER, "█████", colour::LIGHT_CYAN},
+      {0, HUMAN, "░░░░░", colour::WHITE},
+      {0, COMPUTER, "█████", colour::WHITE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "colourScreen " << c.colourScreen << ", piece " << int{c.piece});
@@ -187,7 +188,7 @@ TEST(BoardScreen, StoneGlyphSetsTheStonesColour) {
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     EXPECT_EQ(stoneGlyph(screen, settings, c.piece), cp437(c.glyph));
     EXPECT_EQ(screen.getTextColour(), c.colour);
   }
