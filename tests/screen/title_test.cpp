@@ -20,7 +20,6 @@ struct TitlePages : ::testing::Test {
   TitlePages() {
     settings.colourScreen = 1;
     screen.setBackgroundColour(1);
-    devices.state.delayUnit = 142;
   }
   testing::FakeHost host;
   Settings settings;
