@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"TieJustAboveHalfKeeps", MIRRORED_EDGES, stateBefore(16384), 1, 1},
         ChoiceCase{"TieHighestDrawKeeps", MIRRORED_EDGES, stateBefore(32767), 1, 1},
         ChoiceCase{"TieDrawEqualToItsShareReplaces", TOP_ROW_OPEN, sevenWayTieState(), 7, 7}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(ComputerChoiceTest, FullBoardGivesNoColumnAndTouchesNothing) {
   RulesState rules = boardFromText(FULL_BOARD);
