@@ -25,7 +25,7 @@ std::string textAt(const CellGrid& grid, int row, int column, int length) {
   return testing::pictureOf(grid, {row, column, 1, length}).text[0];
 }
 
-int glyphCount(const std::string& utf8) { return static_cast<int>(testing::picture_detail::glyphs(utf8).size()); }
+int glyphCount(const std::string& utf8) { return static_cast<int>(testing::glyphs(utf8).size()); }
 
 // What the eye sees: a blank shows only its background.
 bool looksAlike(const Cell& a, const Cell& b) {
