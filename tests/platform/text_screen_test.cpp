@@ -26,7 +26,7 @@ TEST_F(TextScreenTest, PositionOffTheScreenIsTakenAsTheNearestEdge) {
 }
 
 TEST_F(TextScreenTest, OutTextWritesInTheTextColourOnTheBackgroundAndMovesRight) {
-  screen.setBackgroundColour(1);
+  screen.setBackgroundColour(colour::BLUE);
   screen.setTextColour(colour::LIGHT_RED + colour::BLINK);
   screen.setTextPosition(25, 20);
   screen.outText("ab");
@@ -34,7 +34,7 @@ TEST_F(TextScreenTest, OutTextWritesInTheTextColourOnTheBackgroundAndMovesRight)
   EXPECT_EQ(screen.grid().at(25, 21), (Cell{'b', 0x9C}));
   EXPECT_TRUE(screen.grid().at(25, 21).blink());
   EXPECT_EQ(screen.grid().at(25, 21).foreground(), colour::LIGHT_RED);
-  EXPECT_EQ(screen.grid().at(25, 21).background(), 1);
+  EXPECT_EQ(screen.grid().at(25, 21).background(), colour::BLUE);
   EXPECT_EQ(screen.textPosition(), (CellPos{25, 22}));
   EXPECT_EQ(screen.getTextColour(), colour::LIGHT_RED + colour::BLINK);
 }
@@ -71,7 +71,7 @@ TEST_F(TextScreenTest, TextRunningPastTheLastColumnGoesOnInTheNextRowAndNeverScr
 TEST_F(TextScreenTest, ClearFillsWithBlanksInTheCurrentColoursAndHomesThePosition) {
   screen.setTextPosition(10, 10);
   screen.outText("zzz");
-  screen.setBackgroundColour(1);
+  screen.setBackgroundColour(colour::BLUE);
   screen.setTextColour(colour::YELLOW);
   screen.clearScreen();
   for (int row = 1; row <= SCREEN_ROWS; ++row) {

@@ -119,10 +119,10 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
   monochromeNoMouse.push_back(noMouseLabel);
 
   const BoardScreenCase cases[] = {
-      {"colour, mouse in use", 1, 0, 1, colour},
-      {"colour, no mouse", 1, 1, 1, changed(colour, {noMouseLabel}, "1")},
-      {"monochrome, mouse in use", 0, 0, 0, changed(colour, monochrome, "0")},
-      {"monochrome, no mouse", 0, 1, 0, changed(colour, monochromeNoMouse, "0")},
+      {"colour, mouse in use", 1, 0, colour::BLUE, colour},
+      {"colour, no mouse", 1, 1, colour::BLUE, changed(colour, {noMouseLabel}, "1")},
+      {"monochrome, mouse in use", 0, 0, colour::BLACK, changed(colour, monochrome, "0")},
+      {"monochrome, no mouse", 0, 1, colour::BLACK, changed(colour, monochromeNoMouse, "0")},
   };
   for (const BoardScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +132,7 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
     settings.colourScreen = c.colourScreen;
     settings.noMouse = c.noMouse;
     screen.setBackgroundColour(c.background);
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     // Whatever was there before is gone.
     screen.setTextPosition(6, 1);
     screen.outText(std::string(80, 'x'));
@@ -145,8 +145,8 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
 TEST(BoardScreen, BannerOnTheRulesPageStandsAtColumnNineRowFour) {
   testing::FakeTerminal terminal;
   TextScreen screen{terminal};
-  screen.setBackgroundColour(1);
-  screen.setTextColour(7);
+  screen.setBackgroundColour(colour::BLUE);
+  screen.setTextColour(colour::LIGHT_GREY);
   screen.clearScreen();
   drawBanner(screen, 9, 4);
   // One row and column of margin all round: nothing is written outside the frame.

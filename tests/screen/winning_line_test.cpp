@@ -109,7 +109,7 @@ TEST(WinningLine, MarksTheFourStonesOfTheLine) {
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;
-    const int background = c.colourScreen != 0 ? 1 : 0;
+    const int background = c.colourScreen != 0 ? colour::BLUE : colour::BLACK;
     screen.setBackgroundColour(background);
     drawBoardScreen(screen, settings);
 
