@@ -14,6 +14,7 @@
 #include "platform/program_end.h"
 #include "platform/text_colour.h"
 #include "screen/board_screen.h"
+#include "support/board_picture.h"
 #include "support/fake_machine.h"
 
 namespace gooibak {
@@ -23,8 +24,6 @@ using testing::FakeHost;
 using testing::Outcome;
 using testing::RecordingAudio;
 using testing::RulesGame;
-
-constexpr std::uint8_t FULL_BLOCK = 219;
 
 // One whole run of playGames on the in-memory screen.
 struct Rig : testing::FakeMachine {
@@ -310,16 +309,11 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
     EXPECT_TRUE(rig.host.pump.scriptDone());
 
     // The board: every cell as the rules hold it; the winning four blink.
+    EXPECT_TRUE(testing::showsPicture(rig.grid(), testing::BOARD_REGION, testing::boardPicture(p.last.rules)));
     int blinking = 0;
     for (int row = 1; row <= 8; ++row) {
       for (int column = 1; column <= 8; ++column) {
-        const Cell cell = rig.grid().at(cellTextRow(row), cellTextColumn(column));
-        const Piece piece = p.last.rules.cell(row, column);
-        EXPECT_EQ(cell.ch, piece == EMPTY ? ' ' : FULL_BLOCK) << "cell " << column << "," << row;
-        if (piece != EMPTY) {
-          EXPECT_EQ(cell.foreground(), piece == HUMAN ? colour::LIGHT_RED : colour::LIGHT_CYAN) << "cell " << column << "," << row;
-        }
-        blinking += cell.blink() ? 1 : 0;
+        blinking += rig.grid().at(cellTextRow(row), cellTextColumn(column)).blink() ? 1 : 0;
       }
     }
     const bool won = p.last.outcome == Outcome::HumanWins || p.last.outcome == Outcome::ComputerWins;

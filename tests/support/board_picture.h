@@ -11,7 +11,7 @@
 
 namespace gooibak::testing {
 
-inline constexpr Region BOARD_REGION{7, 8, 17, 50};
+inline constexpr Region BOARD_REGION{7, 8, 17, 49};
 
 inline ScreenPicture boardPicture(const RulesState& rules) {
   const char frame = picture_detail::hexDigit(colour::LIGHT_GREEN);
