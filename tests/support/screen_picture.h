@@ -35,9 +35,10 @@ struct Region {
   int columns = SCREEN_COLUMNS;
 };
 
+// The maps may be left out ({"Beurt: 1"} alone compares the text only).
 struct ScreenPicture {
   std::vector<std::string> text{};
-  std::vector<std::string> fg{};  // may be left out: not compared
+  std::vector<std::string> fg{};
   std::vector<std::string> bg{};
 };
 
@@ -50,8 +51,6 @@ struct CursorMark {
 };
 
 namespace picture_detail {
-
-using gooibak::testing::glyphs;
 
 inline char hexDigit(int value) { return "0123456789abcdef"[value & 0x0F]; }
 
