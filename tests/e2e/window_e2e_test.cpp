@@ -174,7 +174,7 @@ class WindowOnX : public ::testing::Test {
                                               WindowedGame::Duration timeout, int width = 0) {
     const Expected expected(picture);
     std::string why = "no capture";
-    const auto image = game.waitForPicture(
+    const auto seen = game.waitForPicture(
         [&](const Image& image) {
           if (width != 0 && image.width != width) {
             why = "window " + std::to_string(image.width) + " wide, not " + std::to_string(width);
@@ -183,7 +183,7 @@ class WindowOnX : public ::testing::Test {
           return showsRaster(image, expected.on, why) || (expected.blinks && showsRaster(image, expected.off, why));
         },
         timeout);
-    if (image) return ::testing::AssertionSuccess();
+    if (seen) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << why;
   }
 
