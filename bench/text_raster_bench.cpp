@@ -16,7 +16,7 @@ void BM_RasteriseWholeScreen(benchmark::State& state) {
     }
   }
   const Frame frame{grid, {25, 44}, true, CellPos{12, 40}, PointerShape{0xFFFF, 0x7F00}};
-  std::vector<std::uint8_t> pixels(RASTER_WIDTH * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL);
+  std::vector<std::uint8_t> pixels(RASTER_BYTES);
   bool blinkOn = true;
   for (auto _ : state) {
     rasterise(frame, blinkOn, RasterPixels(pixels.data(), pixels.size()));

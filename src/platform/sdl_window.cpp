@@ -90,7 +90,7 @@ bool SdlWindow::open() {
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, RASTER_WIDTH, RASTER_HEIGHT);
-  pixels_.assign(static_cast<std::size_t>(RASTER_WIDTH * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL), 0);
+  pixels_.assign(RASTER_BYTES, 0);
   signalEvent_ = SDL_RegisterEvents(1);
   startSignalForwarding();
   shownSince_ = clock_.now();

@@ -31,7 +31,7 @@ unsigned scanLineBits(std::uint8_t ch, int line) {
 }
 
 void putPixel(RasterPixels out, int x, int y, Rgb colour) {
-  const auto at = static_cast<std::size_t>((y * RASTER_WIDTH + x) * RASTER_BYTES_PER_PIXEL);
+  const std::size_t at = (static_cast<std::size_t>(y) * RASTER_WIDTH + static_cast<std::size_t>(x)) * RASTER_BYTES_PER_PIXEL;
   out[at] = colour.r;
   out[at + 1] = colour.g;
   out[at + 2] = colour.b;

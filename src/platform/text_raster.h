@@ -3,6 +3,7 @@
 // every graphical back end.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -17,8 +18,9 @@ inline constexpr int RASTER_HEIGHT = 400;  // 25 cells of 16 pixels
 static_assert(RASTER_WIDTH == SCREEN_COLUMNS * CELL_WIDTH && RASTER_HEIGHT == SCREEN_ROWS * CELL_HEIGHT);
 
 inline constexpr int RASTER_BYTES_PER_PIXEL = 4;
+inline constexpr std::size_t RASTER_BYTES = std::size_t{RASTER_WIDTH} * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL;
 // R, G, B, A bytes in memory order, row by row.
-using RasterPixels = std::span<std::uint8_t, RASTER_WIDTH * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL>;
+using RasterPixels = std::span<std::uint8_t, RASTER_BYTES>;
 
 // Draws the frame as the VGA colour text mode shows it. blinkOn: whether blinking cells show
 // their foreground in this phase. The text cursor, when visible, is the VGA's underline

@@ -42,7 +42,7 @@ struct Picture {
 
   Frame frame() const { return Frame{grid, cursor, cursorVisible, pointer, pointerShape}; }
   std::vector<std::uint8_t> raster(bool blinkOn) const {
-    std::vector<std::uint8_t> pixels(RASTER_WIDTH * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL);
+    std::vector<std::uint8_t> pixels(RASTER_BYTES);
     rasterise(frame(), blinkOn, RasterPixels(pixels.data(), pixels.size()));
     return pixels;
   }

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using Picture = std::vector<std::string>;  // one string a scan line: '#' foreground, '.' background
 
 struct Raster {
-  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(RASTER_WIDTH * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL);
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(RASTER_BYTES);
   RasterPixels pixels() { return RasterPixels(bytes.data(), bytes.size()); }
 
   Rgb at(int x, int y) const {
