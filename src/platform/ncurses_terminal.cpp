@@ -141,11 +141,7 @@ void NcursesTerminal::restore() {
 }
 
 void NcursesTerminal::present(const Frame& frame) {
-  latest_.grid = frame.grid;
-  latest_.cursor = frame.cursor;
-  latest_.cursorVisible = frame.cursorVisible;
-  latest_.pointer = frame.pointer;
-  latest_.pointerShape = frame.pointerShape;
+  latest_ = KeptFrame(frame);
   if (open_) show(false);
 }
 

@@ -48,15 +48,14 @@ int waitMilliseconds(std::chrono::steady_clock::duration left) {
   return static_cast<int>(std::clamp<long long>(ms, 1, INT_MAX));
 }
 
-}  // namespace
-
-bool SdlWindow::FrameCopy::looksLike(const FrameCopy& other) const {
-  const bool samePointer = pointer == other.pointer &&
-                           (!pointer || (pointerShape.screenMask == other.pointerShape.screenMask &&
-                                         pointerShape.cursorMask == other.pointerShape.cursorMask));
-  const bool sameCursor = cursorVisible == other.cursorVisible && (!cursorVisible || cursor == other.cursor);
-  return grid == other.grid && samePointer && sameCursor;
+// Whether the two frames show the same picture (in the same blink phase).
+bool looksAlike(const KeptFrame& a, const KeptFrame& b) {
+  const bool samePointer = a.pointer == b.pointer && (!a.pointer || a.pointerShape == b.pointerShape);
+  const bool sameCursor = a.cursorVisible == b.cursorVisible && (!a.cursorVisible || a.cursor == b.cursor);
+  return a.grid == b.grid && samePointer && sameCursor;
 }
+
+}  // namespace
 
 SdlWindow::SdlWindow(const sigset_t& waitMask, const Clock& clock) : waitMask_(waitMask), clock_(clock) {}
 
@@ -125,18 +124,14 @@ const char* SdlWindow::createWindow() {
 }
 
 void SdlWindow::present(const Frame& frame) {
-  latest_.grid = frame.grid;
-  latest_.cursor = frame.cursor;
-  latest_.cursorVisible = frame.cursorVisible;
-  latest_.pointer = frame.pointer;
-  latest_.pointerShape = frame.pointerShape;
+  latest_ = KeptFrame(frame);
   if (open_) refresh();
 }
 
 void SdlWindow::refresh() {
   const bool blinkOn = blinkPhaseAt(clock_.now() - shownSince_);
   const Frame frame = latest_.frame();
-  if (drawnValid_ && latest_.looksLike(drawn_) && (blinkOn == drawnBlinkOn_ || !frameBlinks(frame))) return;
+  if (drawnValid_ && looksAlike(latest_, drawn_) && (blinkOn == drawnBlinkOn_ || !frameBlinks(frame))) return;
   rasterise(frame, blinkOn, RasterPixels(pixels_.data(), pixels_.size()));
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), RASTER_WIDTH * RASTER_BYTES_PER_PIXEL);
   drawn_ = latest_;

@@ -45,17 +45,6 @@ class SdlWindow final : public Terminal, public InputPump {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  struct FrameCopy {
-    CellGrid grid;
-    CellPos cursor;
-    bool cursorVisible = false;
-    std::optional<CellPos> pointer;
-    PointerShape pointerShape;
-    Frame frame() const { return Frame{grid, cursor, cursorVisible, pointer, pointerShape}; }
-    // Whether the two show the same picture in the same blink phase.
-    bool looksLike(const FrameCopy& other) const;
-  };
-
   // SDL's video, the window, its renderer and texture: the reason when one fails.
   const char* createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
@@ -78,8 +67,8 @@ class SdlWindow final : public Terminal, public InputPump {
   SDL_Texture* texture_ = nullptr;
   TimePoint shownSince_{};  // the blink phases count from here
 
-  FrameCopy latest_;
-  FrameCopy drawn_;
+  KeptFrame latest_;
+  KeptFrame drawn_;
   bool drawnValid_ = false;
   bool drawnBlinkOn_ = true;
   std::vector<std::uint8_t> pixels_;

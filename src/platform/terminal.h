@@ -19,6 +19,7 @@ struct PointerShape {
     const auto word = static_cast<std::uint16_t>(((cell.ch | (cell.attr << 8)) & screenMask) ^ cursorMask);
     return Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
   }
+  friend bool operator==(const PointerShape&, const PointerShape&) = default;
 };
 
 // One picture to show: the cells, the text cursor and the mouse pointer over them.
@@ -29,6 +30,24 @@ struct Frame {
   // Shown as the cell under it with its colours inverted; never part of the grid.
   std::optional<CellPos> pointer;
   PointerShape pointerShape;
+};
+
+// A frame kept beyond the call that gave it: with a copy of the cells of its own.
+struct KeptFrame {
+  CellGrid grid;
+  CellPos cursor;
+  bool cursorVisible = false;
+  std::optional<CellPos> pointer;
+  PointerShape pointerShape;
+
+  KeptFrame() = default;
+  explicit KeptFrame(const Frame& frame)
+      : grid(frame.grid),
+        cursor(frame.cursor),
+        cursorVisible(frame.cursorVisible),
+        pointer(frame.pointer),
+        pointerShape(frame.pointerShape) {}
+  Frame frame() const { return Frame{grid, cursor, cursorVisible, pointer, pointerShape}; }
 };
 
 enum class MouseReporting {

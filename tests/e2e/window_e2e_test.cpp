@@ -33,20 +33,13 @@ struct Step {
   std::optional<CellPos> click;
 };
 
-struct Picture {
-  CellGrid grid;
-  CellPos cursor;
-  bool cursorVisible = false;
-  std::optional<CellPos> pointer;
-  PointerShape pointerShape;
+using Picture = KeptFrame;
 
-  Frame frame() const { return Frame{grid, cursor, cursorVisible, pointer, pointerShape}; }
-  std::vector<std::uint8_t> raster(bool blinkOn) const {
-    std::vector<std::uint8_t> pixels(RASTER_BYTES);
-    rasterise(frame(), blinkOn, RasterPixels(pixels.data(), pixels.size()));
-    return pixels;
-  }
-};
+std::vector<std::uint8_t> rasterOf(const Picture& picture, bool blinkOn) {
+  std::vector<std::uint8_t> pixels(RASTER_BYTES);
+  rasterise(picture.frame(), blinkOn, RasterPixels(pixels.data(), pixels.size()));
+  return pixels;
+}
 
 // The same game played in memory: the picture on show at each wait for input, and the
 // title page (the picture of the long pause).
@@ -78,8 +71,8 @@ class ScriptPump final : public InputPump {
 
  private:
   Picture shown() const {
-    return Picture{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
-                   terminal_.pointerShape};
+    return Picture(Frame{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
+                         terminal_.pointerShape});
   }
   FakeClock& clock_;
   const FakeTerminal& terminal_;
@@ -154,7 +147,7 @@ bool showsRaster(const Image& image, const std::vector<std::uint8_t>& raster, st
 // The picture in either blink phase.
 struct Expected {
   explicit Expected(const Picture& picture)
-      : blinks(frameBlinks(picture.frame())), on(picture.raster(true)), off(picture.raster(false)) {}
+      : blinks(frameBlinks(picture.frame())), on(rasterOf(picture, true)), off(rasterOf(picture, false)) {}
   bool blinks;
   std::vector<std::uint8_t> on, off;
 };
