@@ -195,7 +195,9 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
     if (deadline && now >= *deadline) return;
     // Awake only for an event, the deadline, or a blink phase switch that shows.
     std::optional<TimePoint> wake = deadline;
-    if (frameBlinks(latest_.frame())) {
+    // Out of sight the blink changes nothing; the picture is brought up to date when it shows.
+    const bool visible = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    if (visible && frameBlinks(latest_.frame())) {
       const TimePoint nextSwitch = shownSince_ + nextBlinkSwitchAfter(now - shownSince_);
       if (!wake || nextSwitch < *wake) wake = nextSwitch;
     }
@@ -212,7 +214,8 @@ bool SdlWindow::handle(const SDL_Event& event) {
     case SDL_QUIT: throw ProgramEnd{CLOSED_STATUS};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{CLOSED_STATUS};
-      show();
+      // Uncovered or of a new size: the same picture again, in its new place.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
       return false;
     case SDL_KEYDOWN: {
       const WindowKey key = windowKeyFor(event.key.keysym.sym, event.key.keysym.mod);
