@@ -228,7 +228,8 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
   ASSERT_TRUE(win);
   // The first stone by a click on the board (row 15, the column's first text column), the
   // others by their digit keys; then no other game.
-  std::vector<Step> steps = {{'j', std::nullopt}, {0, CellPos{15, 6 * win->front() + 3}}};
+  // A capital answers as its small letter.
+  std::vector<Step> steps = {{'J', std::nullopt}, {0, CellPos{15, 6 * win->front() + 3}}};
   for (auto c = win->begin() + 1; c != win->end(); ++c) steps.push_back({static_cast<char>('0' + *c), std::nullopt});
   steps.push_back({'n', std::nullopt});
   const InMemory expected = playInMemory({"-w", "-s", "-g"}, steps);
@@ -276,21 +277,27 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
   EXPECT_EQ(game.standardError(), "");
 }
 
-TEST_F(WindowOnX, ClosingTheWindowOrASignalEndsTheProgramAtOnce) {
+TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
   struct Case {
-    int signal;  // 0: the window's close button
+    const char* how;
     int status;
   };
-  for (const Case c : {Case{0, CLOSED_STATUS}, Case{SIGTERM, 128 + SIGTERM}, Case{SIGINT, 128 + SIGINT}}) {
+  for (const Case c : {Case{"close", CLOSED_STATUS}, Case{"SIGTERM", 128 + SIGTERM}, Case{"SIGINT", 128 + SIGINT},
+                       Case{"ctrl+c", 128 + SIGINT}}) {
     WindowedGame game(*display, {"-g"});
     ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
     // During the title page's pause of five seconds: the end comes at once all the same.
-    if (c.signal == 0) {
+    const std::string how = c.how;
+    if (how == "close") {
       game.closeWindow();
+    } else if (how == "SIGTERM") {
+      game.signal(SIGTERM);
+    } else if (how == "SIGINT") {
+      game.signal(SIGINT);
     } else {
-      game.signal(c.signal);
+      game.key(how);
     }
-    EXPECT_EQ(game.waitForExit(2s), c.status) << "signal " << c.signal;
+    EXPECT_EQ(game.waitForExit(2s), c.status) << how;
   }
 }
 
