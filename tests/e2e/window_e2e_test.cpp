@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 
 constexpr auto WINDOW_UP = 15s;  // the calibration, then the window
 constexpr int CLOSED_STATUS = 129;
+constexpr auto LONG_PAUSE = 4s;  // only the title page stands this long (five seconds)
 
 // What the game gets, one step at each wait for input: a key, or a click on a cell.
 struct Step {
@@ -50,7 +51,7 @@ class ScriptPump final : public InputPump {
   void setSink(InputSink* sink) override { sink_ = sink; }
   void waitUntil(std::optional<TimePoint> deadline) override {
     if (deadline) {
-      if (*deadline - clock_.now() >= 4s && !title) title = shown();
+      if (*deadline - clock_.now() >= LONG_PAUSE && !title) title = shown();
       clock_.advanceTo(*deadline);
       return;
     }
