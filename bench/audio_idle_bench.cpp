@@ -29,7 +29,7 @@ void idleWithDeviceOpen(benchmark::State& state) {
   const auto idle = std::chrono::seconds(state.range(0));
   for (auto _ : state) {
     SteadyClock clock;
-    auto audio = makeSdlAudio(clock);
+    auto audio = std::make_unique<SdlAudio>();
     audio->setTone(991.0, clock.now());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     audio->silence(clock.now());

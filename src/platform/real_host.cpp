@@ -18,19 +18,22 @@ class SteadyClock final : public Clock {
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(takeOverSignals()), audio_(makeSdlAudio(clock_)) {}
+  RealHost() : terminal_(takeOverSignals()) {}
+  // The terminal first: closing the sound may wait a moment for a stalled device.
   ~RealHost() override {
-    audio_->close();
     terminal_.restore();
+    audio_.close();
   }
 
   Clock& clock() override { return clock_; }
   InputPump& input() override { return terminal_; }
-  AudioOut& audio() override { return *audio_; }
+  AudioOut& audio() override { return audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
   bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
   bool openTerminal() override {
+    // A sound back end still starting keeps standard error closed: a failure must be seen.
+    audio_.awaitStarted(Milliseconds(1000));
     std::cout.flush();
     return terminal_.open();
   }
@@ -38,7 +41,7 @@ class RealHost final : public Host {
  private:
   SteadyClock clock_;
   NcursesTerminal terminal_;
-  std::unique_ptr<AudioOut> audio_;
+  SdlAudio audio_;
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ class SoundHost final : public Host {
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
-  std::unique_ptr<AudioOut> audioImpl = makeSdlAudio(clockImpl);
+  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>();
   std::ostringstream output;
   testing::FakeTerminal terminalImpl;
 };
@@ -229,7 +229,7 @@ TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   PacedClock clock;
-  auto audio = makeSdlAudio(clock);
+  auto audio = std::make_unique<SdlAudio>();
   audio->silence(clock.now());
   audio->close();
   audio->setTone(440.0, clock.now());
