@@ -28,7 +28,7 @@ using std::chrono::milliseconds;
 constexpr int COLUMN = 8;
 constexpr int ROW = 1;
 constexpr double BYTES_GOAL = 60.0;
-constexpr double TIME_GOAL_PERCENT = 3.0;
+constexpr double TIME_GOAL_PERCENT = 0.1;
 // Output closer together than this belongs to one picture.
 constexpr auto SAME_PICTURE = milliseconds(4);
 
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
       allMet = allMet && bytesMet && timeMet;
       std::printf(
           "sound %-3s: %zu bytes in %d pictures, %.1f bytes per step (largest picture %zu) [goal <= %.0f: %s]; "
-          "%.0f ms against %.0f ms computed, %+.2f %% [goal within %.0f %%: %s]\n",
+          "%.1f ms against %.0f ms, the sum of its steps: %+.3f %% [goal within %.1f %%: %s]\n",
           soundOff ? "off" : "on", m->bytes, m->pictures, perStep, m->largestPicture, BYTES_GOAL, verdict(bytesMet),
           m->ms, computed, deviation, TIME_GOAL_PERCENT, verdict(timeMet));
       if (verbose) {

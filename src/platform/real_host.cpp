@@ -1,5 +1,7 @@
 #include "platform/real_host.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/ncurses_terminal.h"
@@ -30,6 +32,7 @@ class RealHost final : public Host {
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
+  bool soundStalled() const { return audio_.stalled(); }
   bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
   bool openTerminal() override {
     // A sound back end still starting keeps standard error closed: a failure must be seen.
@@ -47,5 +50,16 @@ class RealHost final : public Host {
 }  // namespace
 
 std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
+
+void runOnRealHost(int (*program)(int, const char* const*, Host&), int argc, const char* const* argv) {
+  auto host = std::make_unique<RealHost>();
+  const int status = program(argc, argv, *host);
+  const bool stalled = host->soundStalled();
+  host.reset();
+  if (!stalled) std::exit(status);
+  std::cout.flush();
+  std::fflush(stdout);
+  std::_Exit(status);
+}
 
 }  // namespace gooibak

@@ -217,7 +217,7 @@ void SdlAudio::close() {
   std::unique_lock lock(core_->mutex);
   core_->quit = true;
   core_->wake.notify_one();
-  core_->settled.wait_for(lock, CLOSE_LIMIT, [&] { return core_->finished; });
+  stalled_ = !core_->settled.wait_for(lock, CLOSE_LIMIT, [&] { return core_->finished; });
 }
 
 void SdlAudio::queue(double hertz, TimePoint at) {

@@ -30,6 +30,8 @@ class SdlAudio final : public AudioOut {
   // While SDL starts, standard error is closed (the libraries under it write there
   // unasked). Waits, at most `limit`, until that is over.
   void awaitStarted(Milliseconds limit);
+  // After close(): whether the device was left behind, stalled, with a thread of its own.
+  bool stalled() const { return stalled_; }
 
   struct Core;  // what the game, the keeper and the audio callback share
 
@@ -40,6 +42,7 @@ class SdlAudio final : public AudioOut {
   std::shared_ptr<Core> core_;
   bool started_ = false;
   bool closed_ = false;
+  bool stalled_ = false;
   std::optional<StampMap> map_;  // laid at the first tone
   bool lastSounding_ = false;    // whether the last change queued was a tone
 };
