@@ -3,7 +3,7 @@
 // to the sound. SDL chooses its own driver, as in a plain run; the same run with -g (no
 // sound back end at all) is the reference. Goal: within 5 ms of it.
 //
-//   first_click [runs]
+//   first_click [runs] [binary]      binary: another build of the program to measure
 
 #include <algorithm>
 #include <chrono>
@@ -24,8 +24,9 @@ using std::chrono::milliseconds;
 constexpr double GOAL_MS = 5.0;
 
 // Milliseconds from the key to the drop's first picture: the thrower's stone on row 2.
-std::optional<double> keyToFirstStep(bool sound) {
+std::optional<double> keyToFirstStep(bool sound, const char* binary) {
   VtermOptions options;
+  if (binary != nullptr) options.program = binary;
   options.args = {sound ? "-m" : "-mg"};
   VtermSession s(options);
   if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) return std::nullopt;
@@ -47,11 +48,12 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const char* binary = argc > 2 ? argv[2] : nullptr;
   unsetenv("SDL_AUDIODRIVER");  // SDL looks for a driver itself
   std::vector<double> withSound, silent;
   for (int run = 0; run < runs; ++run) {
     for (const bool sound : {true, false}) {
-      const std::optional<double> ms = keyToFirstStep(sound);
+      const std::optional<double> ms = keyToFirstStep(sound, binary);
       if (!ms) {
         std::fprintf(stderr, "first_click: the run did not reach its first drop\n");
         return 2;
