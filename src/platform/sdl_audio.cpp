@@ -27,14 +27,14 @@ constexpr std::int16_t AMPLITUDE = 4000;
 // A change sounds this many samples after its stamp, so that it is in the ring before the
 // callback renders its sample. The callback renders a whole buffer at a time, so what has
 // been rendered runs up to a buffer ahead of the device, in steps.
-constexpr std::int64_t LATENCY = 3 * BUFFER_FRAMES;
+constexpr std::int64_t LATENCY = 3 * std::int64_t{BUFFER_FRAMES};
 // Between tones the stamps are laid anew on the device's samples when the device has
 // drifted too far from the clock (sound cards run a little fast or slow, and a closed
 // device does not count at all): when a tone would start less than a buffer and a half
 // ahead of what has been rendered, leaving too little room for the next buffer and the
 // drift during the tones that follow, or when it would start needlessly late.
-constexpr std::int64_t MIN_LEAD = 3 * BUFFER_FRAMES / 2;
-constexpr std::int64_t MAX_LEAD = LATENCY + 2 * BUFFER_FRAMES;
+constexpr std::int64_t MIN_LEAD = 3 * std::int64_t{BUFFER_FRAMES} / 2;
+constexpr std::int64_t MAX_LEAD = LATENCY + 2 * std::int64_t{BUFFER_FRAMES};
 // After this much silence the device is closed: an open device wakes the process for
 // every buffer, paused or not. Longer than any gap inside a drop or the closing tune.
 constexpr auto SLEEP_AFTER = std::chrono::milliseconds(250);
