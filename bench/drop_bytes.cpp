@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "first_turn.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -66,16 +67,7 @@ std::optional<Measurement> measure(bool soundOff) {
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
   }
   VtermSession s(options);
-  if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) {
-    std::fprintf(stderr, "drop_bytes: no question who begins\n%s\n", s.screenText().c_str());
-    return std::nullopt;
-  }
-  s.sendKeys("j");
-  if (!s.waitForText(23, 8, "╚═════╧", milliseconds(5000))) {
-    std::fprintf(stderr, "drop_bytes: no board screen\n%s\n", s.screenText().c_str());
-    return std::nullopt;
-  }
-  s.drain(milliseconds(500));
+  if (!gooibak::bench::reachFirstTurn(s, "drop_bytes")) return std::nullopt;
 
   const std::size_t before = s.bytesReceived();
   std::size_t dropEnd = before;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "first_turn.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -29,13 +30,13 @@ std::optional<double> keyToFirstStep(bool sound, const char* binary) {
   if (binary != nullptr) options.program = binary;
   options.args = {sound ? "-m" : "-mg"};
   VtermSession s(options);
-  if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) return std::nullopt;
-  s.sendKeys("j");
-  if (!s.waitForText(23, 8, "╚═════╧", milliseconds(5000))) return std::nullopt;
-  s.drain(milliseconds(500));
+  if (!gooibak::bench::reachFirstTurn(s, "first_click")) return std::nullopt;
   const auto key = SteadyClock::now();
   s.sendKeys("8");
-  if (!s.waitFor([&] { return s.cell(2, 2).ch == U'\u2588'; }, milliseconds(5000))) return std::nullopt;
+  if (!s.waitFor([&] { return s.cell(2, 2).ch == U'\u2588'; }, milliseconds(5000))) {
+    std::fprintf(stderr, "first_click: the drop did not begin\n%s\n", s.screenText().c_str());
+    return std::nullopt;
+  }
   return std::chrono::duration<double, std::milli>(SteadyClock::now() - key).count();
 }
 
@@ -54,10 +55,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     for (const bool sound : {true, false}) {
       const std::optional<double> ms = keyToFirstStep(sound, binary);
-      if (!ms) {
-        std::fprintf(stderr, "first_click: the run did not reach its first drop\n");
-        return 2;
-      }
+      if (!ms) return 2;
       (sound ? withSound : silent).push_back(*ms);
     }
   }
