@@ -54,7 +54,9 @@ TEST(Startup, TheSoundGetsReadyBeforeTheCalibrationOnlyWhenTheOptionsLeaveItOn) 
     const auto prepares = std::count_if(calls.begin(), calls.end(),
                                         [](const RecordingAudio::Call& call) { return call.kind == RecordingAudio::Call::Prepare; });
     EXPECT_EQ(prepares, c.prepared ? 1 : 0) << (c.args.empty() ? "" : c.args.back());
-    if (c.prepared) EXPECT_EQ(calls.front().kind, RecordingAudio::Call::Prepare);
+    if (c.prepared) {
+      EXPECT_EQ(calls.front().kind, RecordingAudio::Call::Prepare);
+    }
   }
 }
 
