@@ -6,9 +6,9 @@
 namespace gooibak {
 
 // Contract: every call returns at once, whatever the device does; the caller's pace never
-// depends on the sound. A change sounds a fixed latency after its stamp, so the spacing
-// of stamps is the spacing of the sound. Where no device can be had, everything is a
-// silent no-op.
+// depends on the sound. A change sounds a short, steady latency after its stamp, so
+// within a run of tones the spacing of the stamps is the spacing of the sound. Where no
+// device can be had, everything is a silent no-op.
 class AudioOut {
  public:
   virtual ~AudioOut() = default;

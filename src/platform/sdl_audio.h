@@ -33,9 +33,9 @@ class SdlAudio final : public AudioOut {
   // After close(): whether the device was left behind, stalled, with a thread of its own.
   bool stalled() const { return stalled_; }
 
+ private:
   struct Core;  // what the game, the keeper and the audio callback share
 
- private:
   void start();
   void queue(double hertz, TimePoint at);
 
