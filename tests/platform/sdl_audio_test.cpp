@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -309,6 +310,9 @@ TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength
 }
 
 TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
+  // The device's thread stays blocked in its write; when the pipe goes at the end, that
+  // write must fail rather than kill the test.
+  std::signal(SIGPIPE, SIG_IGN);
   FifoSink sink(false);  // nobody reads: the pipe fills and the device's thread blocks
   StderrCapture capture;
   SoundHost host;
