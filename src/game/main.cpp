@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
   using gooibak::FrontEnd;
-  auto host = gooibak::makeRealHost(gooibak::windowAsked(argc, argv) ? FrontEnd::Window : FrontEnd::Terminal);
-  return gooibak::runGooibak(argc, argv, *host);
+  gooibak::runOnRealHost(gooibak::windowAsked(argc, argv) ? FrontEnd::Window : FrontEnd::Terminal, gooibak::runGooibak,
+                         argc, argv);
 }

@@ -97,7 +97,7 @@ class ScriptHost final : public Host {
   FakeClock clockImpl;
   FakeTerminal terminalImpl;
   ScriptPump pump;
-  NullAudio audioImpl;
+  RecordingAudio audioImpl;
   std::ostringstream output;
 };
 
