@@ -3,32 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <type_traits>
 
 #include "platform/ncurses_terminal.h"
 #include "platform/sdl_audio.h"
-#include "platform/sdl_window.h"
 #include "platform/signals.h"
 #include "platform/terminal_probe.h"
+#include "platform/window_host.h"
 
 namespace gooibak {
 namespace {
 
-NcursesTerminal makeScreen(std::type_identity<NcursesTerminal>, const sigset_t& waitMask, const Clock&) {
-  return NcursesTerminal(waitMask);
-}
-
-SdlWindow makeScreen(std::type_identity<SdlWindow>, const sigset_t& waitMask, const Clock& clock) {
-  return SdlWindow(waitMask, clock);
-}
-
-// Screen: the terminal or the window, each the screen and the input of the game.
-template <class Screen>
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(makeScreen(std::type_identity<Screen>{}, takeOverSignals(), clock_)) {}
-  // The screen first: closing the sound may wait a moment for a stalled device.
+  RealHost() : terminal_(takeOverSignals()) {}
+  // The terminal first: closing the sound may wait a moment for a stalled device.
   ~RealHost() override {
     terminal_.restore();
     audio_.close();
@@ -40,13 +29,7 @@ class RealHost final : public Host {
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
   bool soundStalled() const { return audio_.stalled(); }
-  bool terminalReportsMouse() override {
-    if constexpr (std::is_same_v<Screen, SdlWindow>) {
-      return true;
-    } else {
-      return terminalDeclaresMouse();
-    }
-  }
+  bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
   bool openTerminal() override {
     // A sound back end still starting keeps standard error closed: a failure must be seen.
     audio_.awaitStarted(Milliseconds(1000));
@@ -56,13 +39,14 @@ class RealHost final : public Host {
 
  private:
   SteadyClock clock_;
-  Screen terminal_;
+  NcursesTerminal terminal_;
   SdlAudio audio_;
 };
 
-template <class Screen>
+// RunHost: a host of a real run, with soundStalled().
+template <class RunHost>
 [[noreturn]] void runOn(int (*program)(int, const char* const*, Host&), int argc, const char* const* argv) {
-  auto host = std::make_unique<RealHost<Screen>>();
+  auto host = std::make_unique<RunHost>();
   const int status = program(argc, argv, *host);
   const bool stalled = host->soundStalled();
   host.reset();
@@ -74,12 +58,12 @@ template <class Screen>
 
 }  // namespace
 
-std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost<NcursesTerminal>>(); }
+std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
 
 void runOnRealHost(FrontEnd frontEnd, int (*program)(int, const char* const*, Host&), int argc,
                    const char* const* argv) {
-  if (frontEnd == FrontEnd::Window) runOn<SdlWindow>(program, argc, argv);
-  runOn<NcursesTerminal>(program, argc, argv);
+  if (frontEnd == FrontEnd::Window) runOn<WindowHost>(program, argc, argv);
+  runOn<RealHost>(program, argc, argv);
 }
 
 }  // namespace gooibak
