@@ -3,6 +3,7 @@
 // or where the terminal has no more.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ struct Mode {
   Env env;
   Look look;
 };
+
+// Names the mode in test names instead of its bytes.
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 // The test terminal starts every program with the theme's palette asked for; an empty
 // value gives the program's own default back.
@@ -209,7 +213,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Colours, ::testing::ValuesIn(MODES),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Mode>& mode) { return std::string(mode.param.name); });
 
 }  // namespace
 }  // namespace gooibak::testing
