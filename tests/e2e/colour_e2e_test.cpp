@@ -12,6 +12,7 @@
 #include "game_timing.h"
 #include "platform/colour_map.h"
 #include "platform/text_colour.h"
+#include "support/colour_space_field.h"
 #include "support/contrast.h"
 #include "support/vterm_session.h"
 
@@ -210,6 +211,41 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
 
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
+}
+
+// The test terminal's own repair, wherever the program's output is cut into chunks.
+TEST(ColourSpaceField, DroppedFromDirectColoursWhereverTheOutputIsCut) {
+  const std::string sent = "a\x1b[38:2::255:85:85m\x1b[1;48:2::0:0:170mb\x1b[?25l\x1b[38;5;203mc\x1b";
+  const std::string wanted = "a\x1b[38:2:255:85:85m\x1b[1;48:2:0:0:170mb\x1b[?25l\x1b[38;5;203mc";
+  for (std::size_t cut = 0; cut <= sent.size(); ++cut) {
+    ColourSpaceFieldFix fix;
+    std::string seen = fix.rewrite(std::string_view(sent).substr(0, cut));
+    seen += fix.rewrite(std::string_view(sent).substr(cut));
+    EXPECT_EQ(seen, wanted) << "cut at " << cut;  // the lone ESC at the end waits for more
+  }
+}
+
+// NO_COLOR outweighs whatever colours the terminal offers: bright is bold, blue is reverse.
+TEST(NoColour, EvenWhereTheTerminalTakesEveryColour) {
+  const std::pair<std::string, Env> cases[] = {
+      {"xterm-direct", withEnv({{"NO_COLOR", "1"}})},
+      {"xterm-256color", withEnv({{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}})},
+  };
+  for (const auto& [term, env] : cases) {
+    SCOPED_TRACE(term);
+    VtermSession s({.program = GOOIBAK_TERMINAL_DRIVER, .term = term, .env = env});
+    ASSERT_TRUE(s.waitForText(25, 80, "E", STEP)) << s.screenText();
+    ASSERT_TRUE(s.waitForSettled(STEP));
+    for (int pc = 0; pc < 16; ++pc) {
+      SCOPED_TRACE(pc);
+      const VtermCellColours colours = s.cellColours(3, 1 + pc);
+      EXPECT_EQ(colours.fg.kind, VtermColour::Kind::Default);
+      EXPECT_EQ(colours.bg.kind, VtermColour::Kind::Default);
+      EXPECT_EQ(s.cell(3, 1 + pc).bold, pc >= 8);
+      EXPECT_TRUE(s.cell(3, 1 + pc).reverse);
+    }
+    EXPECT_TRUE(s.cell(3, 17).blink);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Colours, ::testing::ValuesIn(MODES),
