@@ -65,6 +65,8 @@ std::optional<Measurement> measure(bool soundOff) {
   if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
   }
+  // The colours the game starts with, not the theme's that the test terminal asks for.
+  options.env.emplace_back("GOOIBAK_PALETTE", "");
   VtermSession s(options);
   if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) {
     std::fprintf(stderr, "drop_bytes: no question who begins\n%s\n", s.screenText().c_str());
