@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
             libgtest-dev libgmock-dev libbenchmark-dev ncurses-term
+TIDY_PACKAGES := clang-tidy-14
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench tidy clean
 
 play: build
 	./$(BUILD_DIR)/gooibak
@@ -17,6 +18,11 @@ build: deps
 
 bench: build
 	bench/run-all
+
+# clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.
+tidy: build
+	@./tools/install-deps $(TIDY_PACKAGES)
+	run-clang-tidy-14 -p $(BUILD_DIR) -quiet -j$$(nproc) '$(CURDIR)/src/'
 
 deps:
 	@./tools/install-deps $(PACKAGES)

@@ -14,6 +14,7 @@
 #include "platform/text_colour.h"
 #include "support/colour_space_field.h"
 #include "support/contrast.h"
+#include "support/terminal_colours.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -58,8 +59,6 @@ const Mode MODES[] = {
     {"XtermDirectPaletteTerminal", "xterm-direct", withEnv({{"GOOIBAK_PALETTE", "terminal"}}), Look::Ansi8},
 };
 
-// PC colour order to ANSI order: red and blue change places.
-constexpr int ANSI[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 // The xterm entries nearest to the PC's colours, in PC order.
 constexpr int NEAREST[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
@@ -73,8 +72,8 @@ VtermColour expectedColour(Look look, int pc) {
     case Look::Exact:
       // Colour number 0 would be read as the theme's black: one step of green above it.
       return direct(pc == colour::BLACK ? Rgb{0, 1, 0} : PC_PALETTE[static_cast<std::size_t>(pc)]);
-    case Look::Ansi16: return indexed(ANSI[pc]);
-    case Look::Ansi8: return indexed(ANSI[pc & 7]);
+    case Look::Ansi16: return indexed(ansiIndex(pc));
+    case Look::Ansi8: return indexed(ansiIndex(pc & 7));
   }
   return {};
 }

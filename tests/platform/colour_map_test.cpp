@@ -4,6 +4,7 @@
 
 #include "platform/cell_grid.h"
 #include "support/contrast.h"
+#include "support/terminal_colours.h"
 
 namespace gooibak {
 namespace {
@@ -75,8 +76,7 @@ TEST(ColourMap, DirectVariantOfATerminalType) {
 }
 
 TEST(ColourMap, PcColoursInCursesOrder) {
-  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), expected[pc]) << pc;
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), testing::ansiIndex(pc)) << pc;
 }
 
 TEST(ColourMap, XtermPaletteEntries) {
