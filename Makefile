@@ -24,6 +24,8 @@ install: play-build
 	cmake --build $(PLAY_DIR)
 	DESTDIR=$(DESTDIR) cmake --install $(PLAY_DIR) --prefix $(PREFIX) --strip
 
+# Built with Debian's own compiler and linker flags, all hardening on.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 deb:
 	@./tools/install-deps $(PLAY_PACKAGES) $(DEB_PACKAGES)
 	cmake -S . -B $(DEB_DIR) -G Ninja -DBUILD_TESTING=OFF -DGOOIBAK_DEBIAN_DOCS=ON \

@@ -12,6 +12,12 @@ if(GOOIBAK_DEBIAN_DOCS)
   gooibak_gzip(${GOOIBAK_GENERATED}/changelog.Debian ${GOOIBAK_GENERATED}/changelog.Debian.gz)
   gooibak_gzip(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${GOOIBAK_GENERATED}/changelog.gz)
   list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/changelog.Debian.gz ${GOOIBAK_GENERATED}/changelog.gz)
+  install(FILES ${GOOIBAK_DIST}/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gooibak)
+  # What dh_strip also drops: the compiler's notes in the stripped program.
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gooibak\"
+                                COMMAND_ERROR_IS_FATAL ANY)")
   install(FILES ${GOOIBAK_DIST}/debian/copyright ${GOOIBAK_GENERATED}/changelog.Debian.gz
                 ${GOOIBAK_GENERATED}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -22,8 +28,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gooibak)
 set(CPACK_PACKAGE_VENDOR "the GOOIBAK team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer in a text terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Throw your stones into the eight columns of the board and get four in a row before the computer does. The board screen, the falling stones, the blinking winning line and the speaker tones look and sound like the old PC text-mode game; all texts on the screen are in Dutch. It needs a terminal of at least 80 columns by 25 rows.")
+# The lines under the summary in the package's Description, at most 80 characters.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Throw your stones into the eight columns of the board, one side after the"
+  "other, and get four in a row, vertically, horizontally or diagonally, before"
+  "the computer does."
+  ""
+  "The game looks and sounds like the old PC text-mode game it comes from: the"
+  "coloured board screen, the stones falling from their corners, the blinking"
+  "winning line and the speaker's tones. All texts on the screen are in Dutch;"
+  "the manual page translates them. It is played with the keys or the mouse in"
+  "a terminal of at least 80 columns by 25 rows.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
