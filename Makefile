@@ -13,7 +13,7 @@ PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES)
 .PHONY: play play-build install deb test build deps play-deps bench clean
 
 play: play-build
-	./$(PLAY_DIR)/gooibak
+	$(abspath $(PLAY_DIR))/gooibak
 
 # The game alone: no tests, no benchmarks, none of their libraries.
 play-build: play-deps
