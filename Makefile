@@ -9,8 +9,9 @@ TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream
 DEB_PACKAGES := dpkg-dev file binutils lintian
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES)
+TIDY_PACKAGES := clang-tidy-14
 
-.PHONY: play play-build install deb test build deps play-deps bench clean
+.PHONY: play play-build install deb test build deps play-deps bench tidy clean
 
 play: play-build
 	$(abspath $(PLAY_DIR))/gooibak
@@ -38,14 +39,18 @@ deb:
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
+# The developer's build: tests, and the benchmarks compiled so that they keep building.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
-	cmake --build $(BUILD_DIR)
-
-bench: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DGOOIBAK_BENCH=ON
 	cmake --build $(BUILD_DIR)
+
+bench: build
 	bench/run-all
+
+# clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.
+tidy: build
+	@./tools/install-deps $(TIDY_PACKAGES)
+	run-clang-tidy-14 -p $(BUILD_DIR) -quiet -j$$(nproc) '$(CURDIR)/src/'
 
 deps:
 	@./tools/install-deps $(PACKAGES)
