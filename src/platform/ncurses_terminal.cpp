@@ -136,7 +136,11 @@ void NcursesTerminal::restore() {
 }
 
 void NcursesTerminal::present(const Frame& frame) {
-  latest_ = KeptFrame(frame);
+  latest_.grid = frame.grid;
+  latest_.cursor = frame.cursor;
+  latest_.cursorVisible = frame.cursorVisible;
+  latest_.pointer = frame.pointer;
+  latest_.pointerShape = frame.pointerShape;
   if (open_) show(false);
 }
 

@@ -38,6 +38,14 @@ class NcursesTerminal final : public Terminal, public InputPump {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
+  struct FrameCopy {
+    CellGrid grid;
+    CellPos cursor;
+    bool cursorVisible = false;
+    std::optional<CellPos> pointer;
+    PointerShape pointerShape;
+  };
+
   // Presenting.
   void show(bool full);
   void drawCell(int row, int column, Cell cell);
@@ -64,7 +72,7 @@ class NcursesTerminal final : public Terminal, public InputPump {
   int savedStderr_ = -1;
   InputSink* sink_ = nullptr;
 
-  KeptFrame latest_;              // the last frame the game gave
+  FrameCopy latest_;              // the last frame the game gave
   CellGrid onScreen_;          // what the terminal shows now, pointer included
   bool onScreenValid_ = false;
   bool tooSmall_ = false;

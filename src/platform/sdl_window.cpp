@@ -49,7 +49,7 @@ int waitMilliseconds(std::chrono::steady_clock::duration left) {
 }
 
 // Whether the two frames show the same picture (in the same blink phase).
-bool looksAlike(const KeptFrame& a, const KeptFrame& b) {
+bool looksAlike(const FrameCopy& a, const FrameCopy& b) {
   const bool samePointer = a.pointer == b.pointer && (!a.pointer || a.pointerShape == b.pointerShape);
   const bool sameCursor = a.cursorVisible == b.cursorVisible && (!a.cursorVisible || a.cursor == b.cursor);
   return a.grid == b.grid && samePointer && sameCursor;
@@ -124,7 +124,7 @@ const char* SdlWindow::createWindow() {
 }
 
 void SdlWindow::present(const Frame& frame) {
-  latest_ = KeptFrame(frame);
+  latest_ = FrameCopy::of(frame);
   if (open_) refresh();
 }
 

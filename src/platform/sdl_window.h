@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pointer_map.h"
+#include "platform/frame_copy.h"
 #include "platform/terminal.h"
 #include "platform/window_fit.h"
 
@@ -67,8 +68,8 @@ class SdlWindow final : public Terminal, public InputPump {
   SDL_Texture* texture_ = nullptr;
   TimePoint shownSince_{};  // the blink phases count from here
 
-  KeptFrame latest_;
-  KeptFrame drawn_;
+  FrameCopy latest_;
+  FrameCopy drawn_;
   bool drawnValid_ = false;
   bool drawnBlinkOn_ = true;
   std::vector<std::uint8_t> pixels_;

@@ -32,24 +32,6 @@ struct Frame {
   PointerShape pointerShape;
 };
 
-// A frame kept beyond the call that gave it: with a copy of the cells of its own.
-struct KeptFrame {
-  CellGrid grid;
-  CellPos cursor;
-  bool cursorVisible = false;
-  std::optional<CellPos> pointer;
-  PointerShape pointerShape;
-
-  KeptFrame() = default;
-  explicit KeptFrame(const Frame& frame)
-      : grid(frame.grid),
-        cursor(frame.cursor),
-        cursorVisible(frame.cursorVisible),
-        pointer(frame.pointer),
-        pointerShape(frame.pointerShape) {}
-  Frame frame() const { return Frame{grid, cursor, cursorVisible, pointer, pointerShape}; }
-};
-
 enum class MouseReporting {
   Off,      // no mouse reports at all
   Presses,  // button presses and releases

@@ -13,6 +13,7 @@
 #include "game/game_search.h"
 #include "game/startup.h"
 #include "game_timing.h"
+#include "platform/frame_copy.h"
 #include "platform/text_raster.h"
 #include "platform/window_fit.h"
 #include "support/fake_host.h"
@@ -34,7 +35,7 @@ struct Step {
   std::optional<CellPos> click;
 };
 
-using Picture = KeptFrame;
+using Picture = FrameCopy;
 
 std::vector<std::uint8_t> rasterOf(const Picture& picture, bool blinkOn) {
   std::vector<std::uint8_t> pixels(RASTER_BYTES);
@@ -72,8 +73,8 @@ class ScriptPump final : public InputPump {
 
  private:
   Picture shown() const {
-    return Picture(Frame{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
-                         terminal_.pointerShape});
+    return FrameCopy{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
+                     terminal_.pointerShape};
   }
   FakeClock& clock_;
   const FakeTerminal& terminal_;
