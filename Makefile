@@ -1,5 +1,13 @@
 # The two set-up commands: `make play` and `make test`.
 BUILD_DIR ?= build
+# `make test SANITIZE=1`: the whole suite under AddressSanitizer and UBSan, in its own build.
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-sanitize
+CMAKE_FLAGS += -DGOOIBAK_SANITIZE=ON -DGOOIBAK_BENCH=OFF
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+endif
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
             libgtest-dev libgmock-dev libbenchmark-dev ncurses-term
 
@@ -12,7 +20,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 bench: build

@@ -1,7 +1,10 @@
 #include "platform/real_host.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
+#include "platform/ncurses_input.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/sdl_audio.h"
 #include "platform/signals.h"
@@ -18,18 +21,18 @@ class SteadyClock final : public Clock {
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(takeOverSignals()), audio_(makeSdlAudio(clock_)) {}
+  RealHost() : input_(terminal_, takeOverSignals()), audio_(makeSdlAudio(clock_)) {}
   ~RealHost() override {
     audio_->close();
     terminal_.restore();
   }
 
   Clock& clock() override { return clock_; }
-  InputPump& input() override { return terminal_; }
+  InputPump& input() override { return input_; }
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
-  bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
+  bool terminalReportsMouse() override { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
   bool openTerminal() override {
     std::cout.flush();
     return terminal_.open();
@@ -38,6 +41,7 @@ class RealHost final : public Host {
  private:
   SteadyClock clock_;
   NcursesTerminal terminal_;
+  NcursesInput input_;
   std::unique_ptr<AudioOut> audio_;
 };
 

@@ -14,9 +14,9 @@ bool capabilityPresent(const char* name) {
 
 // Loads the description of TERM, asks `question` of it and drops it again.
 template <typename Question>
-auto withDescription(Question question, decltype(question()) unknown) {
+auto withDescription(int outFd, Question question, decltype(question()) unknown) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return unknown;
+  if (setupterm(nullptr, outFd, &error) != OK) return unknown;
   TERMINAL* loaded = cur_term;
   const auto answer = question();
   del_curterm(loaded);
@@ -25,16 +25,16 @@ auto withDescription(Question question, decltype(question()) unknown) {
 
 }  // namespace
 
-TerminalProblem probeTerminal() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalProblem::NotATerminal;
-  return withDescription(
+TerminalProblem probeTerminal(int inFd, int outFd) {
+  if (!isatty(inFd) || !isatty(outFd)) return TerminalProblem::NotATerminal;
+  return withDescription(outFd, 
       [] { return capabilityPresent("cup") ? TerminalProblem::None : TerminalProblem::NoCursorAddressing; },
       TerminalProblem::UnknownTerm);
 }
 
-bool terminalDeclaresMouse() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  return withDescription([] { return capabilityPresent("kmous"); }, false);
+bool terminalDeclaresMouse(int inFd, int outFd) {
+  if (!isatty(inFd) || !isatty(outFd)) return false;
+  return withDescription(outFd, [] { return capabilityPresent("kmous"); }, false);
 }
 
 }  // namespace gooibak

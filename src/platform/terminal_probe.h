@@ -11,9 +11,10 @@ enum class TerminalProblem {
   NoCursorAddressing,  // the terminal cannot move its cursor to a cell
 };
 
-TerminalProblem probeTerminal();
+TerminalProblem probeTerminal(int inFd, int outFd);
 
-// Whether the terminal's description declares mouse reports (false on no terminal).
-bool terminalDeclaresMouse();
+// Whether the terminal's description declares mouse reports (false on no terminal). The
+// one place that asks: the game decides on the mouse from it.
+bool terminalDeclaresMouse(int inFd, int outFd);
 
 }  // namespace gooibak
