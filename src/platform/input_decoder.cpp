@@ -160,6 +160,17 @@ std::optional<InputEvent> InputDecoder::decodedKey(TimePoint at) {
   return keyEvent(InputSink::KEY_SPECIAL);
 }
 
+void InputDecoder::mouseIntroducer(MouseEncoding encoding, TimePoint at) {
+  forgetStale(at);
+  escape('[');
+  if (encoding == MouseEncoding::X10) {
+    state_ = State::X10Mouse;
+    x10Left_ = X10_REPORT_BYTES;
+  } else {
+    params_[paramLength_++] = '<';
+  }
+}
+
 std::optional<InputEvent> InputDecoder::mouse(MouseEventKind kind, int terminalRow, int terminalColumn,
                                               ScreenOffset offset, TimePoint at) {
   forgetStale(at);

@@ -43,6 +43,10 @@ class InputDecoder {
   std::optional<InputEvent> mouse(MouseEventKind kind, int terminalRow, int terminalColumn, ScreenOffset offset,
                                   TimePoint at);
 
+  // Curses took the start of a mouse report that it was not asked to read (the mouse is
+  // off) as a key of its own: the rest follows raw and belongs to it.
+  void mouseIntroducer(MouseEncoding encoding, TimePoint at);
+
   // Whether the decoder is inside a sequence or a paste (for tests and the fuzzer).
   bool idle() const { return state_ == State::Ground && !pasting_; }
 

@@ -119,6 +119,10 @@ bool NcursesInput::drainInput() {
 }
 
 std::optional<InputEvent> NcursesInput::readMouse(TimePoint at) {
+  if (terminal_.mouseReporting() == MouseReporting::Off) {
+    decoder_.mouseIntroducer(terminal_.mouseEncoding(), at);
+    return std::nullopt;
+  }
   MEVENT event{};
   if (getmouse(&event) != OK) return std::nullopt;
   MouseEventKind kind;

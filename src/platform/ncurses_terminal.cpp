@@ -132,6 +132,7 @@ bool NcursesTerminal::open() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(25);
+  mouseEncoding_ = declaredMouseEncoding();
   initColours();
   open_ = true;
   left_ = false;
@@ -189,6 +190,8 @@ void NcursesTerminal::enter() {
   if (!open_ || !left_) return;
   left_ = false;
   setGameModes();
+  // The screen first: a terminal keeps the cursor's state with it, to show it on the way out.
+  doupdate();
   output_.append(PASTE_ON);
   cursorState_ = -1;
   // Takes the screen back before the mouse is switched on again.

@@ -39,6 +39,7 @@ class NcursesTerminal final : public Terminal {
   // For the input pump.
   int inputFd() const { return inFd_; }
   MouseReporting mouseReporting() const { return reporting_; }
+  MouseEncoding mouseEncoding() const { return mouseEncoding_; }
   bool fits() const;
   ScreenOffset offset() const;
   TerminalOutput& output() { return output_; }
@@ -90,6 +91,7 @@ class NcursesTerminal final : public Terminal {
   bool heldBackFull_ = false;
   int cursorState_ = -1;       // last curs_set value, -1 unknown
   MouseReporting reporting_ = MouseReporting::Off;
+  MouseEncoding mouseEncoding_ = MouseEncoding::None;
 };
 
 }  // namespace gooibak
