@@ -35,10 +35,15 @@ InputEvent keyEvent(int code) { return InputEvent{InputEvent::Kind::Key, code, {
 }  // namespace
 
 void InputDecoder::setMouse(bool on, bool motionReported) {
+  // Curses forgets the button across a switch of what it reports (a release that comes
+  // just after is lost): from here on the button counts as up, so that the next press is
+  // a press wherever it comes, not a drag.
+  if (on != mouseOn_ || motionReported != motionReported_) tracker_ = PointerTracker{};
   mouseOn_ = on;
   motionReported_ = motionReported;
-  if (!on) tracker_ = PointerTracker{};
 }
+
+void InputDecoder::mouseUnreadable() { tracker_ = PointerTracker{}; }
 
 void InputDecoder::forgetStale(TimePoint at) {
   // A sequence whose rest has not come in time was cut off for good; so was a paste.

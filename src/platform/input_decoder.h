@@ -43,6 +43,9 @@ class InputDecoder {
   std::optional<InputEvent> mouse(MouseEventKind kind, int terminalRow, int terminalColumn, ScreenOffset offset,
                                   TimePoint at);
 
+  // Curses had a mouse report that it could not hand on (a lost release, mostly): the
+  // button's state is unknown, so it counts as up.
+  void mouseUnreadable();
   // Curses took the start of a mouse report that it was not asked to read (the mouse is
   // off) as a key of its own: the rest follows raw and belongs to it.
   void mouseIntroducer(MouseEncoding encoding, TimePoint at);

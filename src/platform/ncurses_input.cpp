@@ -124,7 +124,10 @@ std::optional<InputEvent> NcursesInput::readMouse(TimePoint at) {
     return std::nullopt;
   }
   MEVENT event{};
-  if (getmouse(&event) != OK) return std::nullopt;
+  if (getmouse(&event) != OK) {
+    decoder_.mouseUnreadable();
+    return std::nullopt;
+  }
   MouseEventKind kind;
   kind.pressed = (event.bstate & BUTTON1_PRESSED) != 0;
   kind.released = (event.bstate & BUTTON1_RELEASED) != 0;

@@ -185,11 +185,16 @@ TEST(Hardening, ATapWithoutMotionPicksItsColumnAfterAnAnimatedMove) {
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
   // Press and release at text column 11 (board column 1), then at 53 (column 8), each
   // with no motion report before it, as a tap on a touch screen comes.
-  s.sendKeys("\x1b[<0;11;20M\x1b[<0;11;20m");
+  const auto tap = [&](int column) {
+    s.sendKeys("\x1b[<0;" + std::to_string(column) + ";20M");
+    std::this_thread::sleep_for(80ms);
+    s.sendKeys("\x1b[<0;" + std::to_string(column) + ";20m");
+  };
+  tap(11);
   ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", 15s)) << s.screenText();
   EXPECT_EQ(humanStonesPerColumn(s)[1], 1);
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
-  s.sendKeys("\x1b[<0;53;20M\x1b[<0;53;20m");
+  tap(53);
   ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 3", 15s)) << s.screenText();
   EXPECT_EQ(humanStonesPerColumn(s)[8], 1) << s.screenText();
   endAndExpectRestored(s);

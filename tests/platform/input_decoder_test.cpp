@@ -124,6 +124,35 @@ TEST(InputDecoder, MouseReportsOnlyWhileTheMouseIsOn) {
   EXPECT_FALSE(f.decoder.mouse(press, 10, 20, {}, f.now));
 }
 
+TEST(InputDecoder, APressAfterALostReleaseIsAPressWhereverItComes) {
+  // A press at one cell with the button still down from another is a drag while every
+  // movement is reported, unless the button's state was lost on the way.
+  struct Case {
+    const char* name;
+    void (*between)(InputDecoder&);
+    bool secondIsAPress;
+  } cases[] = {
+      {"a drag", [](InputDecoder&) {}, false},
+      {"a release curses could not read", [](InputDecoder& d) { d.mouseUnreadable(); }, true},
+      {"a switch of what is reported", [](InputDecoder& d) {
+         d.setMouse(true, false);
+         d.setMouse(true, true);
+       }, true},
+  };
+  const MouseEventKind press{true, false, false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputDecoder decoder;
+    decoder.setMouse(true, true);
+    ASSERT_TRUE(decoder.mouse(press, 19, 10, {}, TimePoint{})->pointer.pressed);
+    c.between(decoder);
+    const auto second = decoder.mouse(press, 19, 52, {}, TimePoint{});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pointer.pressed, c.secondIsAPress);
+    EXPECT_EQ(second->pointer.position, (CellPos{20, 53}));
+  }
+}
+
 TEST(InputDecoder, TheRestOfAMouseReportThatCursesLeftIsDropped) {
   // With the mouse off curses knows the start of a report from the terminal's description
   // and hands back the rest raw.

@@ -418,9 +418,6 @@ pid_t VtermSession::pid() const { return impl_->pid; }
 
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
 
-std::string gooibakBinary() {
-  const char* other = std::getenv("GOOIBAK_BINARY_OVERRIDE");
-  return other != nullptr ? other : GOOIBAK_BINARY;
-}
+std::string gooibakBinary() { return GOOIBAK_BINARY; }
 
 }  // namespace gooibak::testing
