@@ -9,7 +9,7 @@ export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 endif
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term
+            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term clang-14 libclang-rt-14-dev tmux
 
 .PHONY: play test build deps bench clean
 
