@@ -133,18 +133,22 @@ TEST(Hardening, CtrlSIsAKeyAndFlowControlComesBack) {
   endAndExpectRestored(s);
 }
 
+// Stops reading the terminal while the program has far more to show than the terminal's
+// buffer holds: every resize makes it paint the whole screen again.
+void stopReadingWhileItPaints(VtermSession& s) {
+  for (int i = 0; i < 60; ++i) {
+    s.resize(i % 2 == 0 ? 30 : 25, i % 2 == 0 ? 100 : 80);
+    std::this_thread::sleep_for(10ms);
+  }
+  std::this_thread::sleep_for(100ms);
+}
+
 TEST(Hardening, ATerminalThatStopsReadingStillLetsASignalEndTheProgram) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     VtermSession s(game({"-m", "-s", "-g"}));
     ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-    // From here on nothing is read. Every resize makes the program paint the whole
-    // screen again, far more than the terminal's buffer holds.
-    for (int i = 0; i < 60; ++i) {
-      s.resize(i % 2 == 0 ? 30 : 25, i % 2 == 0 ? 100 : 80);
-      std::this_thread::sleep_for(10ms);
-    }
-    std::this_thread::sleep_for(100ms);
+    stopReadingWhileItPaints(s);
     const auto sent = std::chrono::steady_clock::now();
     s.signal(sig);
     EXPECT_EQ(s.waitForExitUnread(3s), 128 + sig);
@@ -152,6 +156,20 @@ TEST(Hardening, ATerminalThatStopsReadingStillLetsASignalEndTheProgram) {
     // The line discipline is given back even where the last bytes could not go out.
     EXPECT_TRUE(s.flowControl());
   }
+}
+
+TEST(Hardening, ATerminalThatReadsAgainSoonGetsItsScreenBack) {
+  VtermSession s(game({"-m", "-s", "-g"}));
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  stopReadingWhileItPaints(s);
+  s.signal(SIGTERM);
+  std::this_thread::sleep_for(150ms);
+  EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
+  EXPECT_FALSE(s.bracketedPaste());
+  EXPECT_TRUE(s.flowControl());
 }
 
 TEST(Hardening, KeysTypedWhileTheWindowIsTooSmallPlayNothing) {
