@@ -8,7 +8,7 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 endif
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term clang-14 libclang-rt-14-dev tmux
+            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term clang-14 libclang-rt-14-dev
 
 .PHONY: play test build deps bench clean
 
