@@ -54,17 +54,23 @@ int humanStones(const VtermSession& s) {
   return total;
 }
 
+// The terminal as the program found it: normal screen, cursor shown, no mouse reports,
+// no bracketed paste, flow control back.
+void expectGivenBack(const VtermSession& s) {
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
+  EXPECT_FALSE(s.bracketedPaste());
+  EXPECT_TRUE(s.flowControl());
+}
+
 // Ends the game with "e" and "n" and checks the terminal is given back whole.
 void endAndExpectRestored(VtermSession& s) {
   s.sendKeys("e");
   ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
-  EXPECT_FALSE(s.bracketedPaste());
-  EXPECT_TRUE(s.flowControl());
+  expectGivenBack(s);
 }
 
 TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
@@ -165,11 +171,7 @@ TEST(Hardening, ATerminalThatReadsAgainSoonGetsItsScreenBack) {
   s.signal(SIGTERM);
   std::this_thread::sleep_for(150ms);
   EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
-  EXPECT_FALSE(s.bracketedPaste());
-  EXPECT_TRUE(s.flowControl());
+  expectGivenBack(s);
 }
 
 TEST(Hardening, KeysTypedWhileTheWindowIsTooSmallPlayNothing) {
@@ -246,10 +248,7 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   EXPECT_TRUE(s.waitForText(27, 90, "E", STEP)) << s.screenText();
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_FALSE(s.bracketedPaste());
-  EXPECT_TRUE(s.flowControl());
+  expectGivenBack(s);
 }
 
 }  // namespace
