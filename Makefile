@@ -9,8 +9,9 @@ export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 endif
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
             libgtest-dev libgmock-dev libbenchmark-dev ncurses-term clang-14 libclang-rt-14-dev
+TIDY_PACKAGES := clang-tidy-14
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench tidy clean
 
 play: build
 	./$(BUILD_DIR)/gooibak
@@ -24,6 +25,11 @@ build: deps
 
 bench: build
 	bench/run-all
+
+# clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.
+tidy: build
+	@./tools/install-deps $(TIDY_PACKAGES)
+	run-clang-tidy-14 -p $(BUILD_DIR) -quiet -j$$(nproc) '$(CURDIR)/src/'
 
 deps:
 	@./tools/install-deps $(PACKAGES)

@@ -28,11 +28,14 @@ class InputSink {
   static constexpr int KEY_SPECIAL = -1;
 };
 
-// The one place the program waits. Contract: waitUntil() returns after input has been
-// handed to the sink, or at the deadline, never before either (a signal that needs no
-// end, such as a resize, is dealt with inside). It uses no CPU while it waits. A
-// terminating signal, the end of input or the terminal gone throw ProgramEnd, at once
-// and whatever the terminal is doing with its output.
+// Where keys and mouse reports come from, and the only place the game waits: every
+// pause and every wait for a key is a waitUntil. Back ends: the curses input; in tests a
+// script of keys and clicks at moments on a fake clock.
+// Contract: waitUntil() returns after input has been handed to the sink, or at the
+// deadline, never before either (a signal that needs no end, such as a resize, is dealt
+// with inside). It uses no CPU while it waits. A terminating signal, the end of input or
+// the terminal gone throw ProgramEnd, at once and whatever the terminal is doing with
+// its output.
 class InputPump {
  public:
   virtual ~InputPump() = default;

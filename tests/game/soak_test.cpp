@@ -10,20 +10,16 @@
 
 #include "devices/mouse.h"
 #include "game/game_loop.h"
-#include "support/board_text.h"
+#include "screen/screen_colours.h"
 #include "support/fake_host.h"
 
 namespace gooibak {
 namespace {
 
-using testing::COMPUTER;
 using testing::FakeClock;
-using testing::HUMAN;
 
 constexpr int GAMES = 1000;
 constexpr std::uint8_t FULL_BLOCK = 219;
-constexpr int HUMAN_COLOUR = 12;     // light red
-constexpr int COMPUTER_COLOUR = 11;  // light cyan
 
 // Keeps only the last picture, so that a long run holds no history.
 class LastFrame final : public Terminal {
@@ -169,7 +165,7 @@ class Player final : public InputPump {
           ASSERT_NE(shown.ch, FULL_BLOCK) << "column " << column << " row " << row;
         } else {
           ASSERT_EQ(shown.ch, FULL_BLOCK) << "column " << column << " row " << row;
-          ASSERT_EQ(shown.foreground(), piece == HUMAN ? HUMAN_COLOUR : COMPUTER_COLOUR);
+          ASSERT_EQ(shown.foreground(), piece == HUMAN ? colour_role::HUMAN_STONE : colour_role::COMPUTER_STONE);
         }
       }
     }
@@ -229,7 +225,7 @@ TEST(Soak, AThousandGamesStayConsistentWithFlatMemory) {
   settings.soundOff = 1;
   SoakHost host(rules, settings);
   TextScreen screen(host.terminal());
-  screen.setBackgroundColour(1);
+  screen.setBackgroundColour(colour_role::COLOUR_BACKGROUND);
   Devices devices(settings, screen, host);
   settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
   ASSERT_EQ(settings.noMouse, 0);
