@@ -132,6 +132,10 @@ bool NcursesTerminal::open() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(25);
+  // Every picture goes out whole, typed keys or not: the pace of a slow terminal is taken
+  // care of by holding pictures back, and an update cut short for a key that then means
+  // nothing would stay cut short.
+  typeahead(-1);
   mouseEncoding_ = declaredMouseEncoding();
   initColours();
   open_ = true;
