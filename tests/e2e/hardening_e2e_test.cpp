@@ -42,7 +42,8 @@ std::vector<int> humanStonesPerColumn(const VtermSession& s) {
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
       const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-      if (cell.ch == FULL_BLOCK && cell.fg == LIGHT_RED) ++stones[column];
+      // Light red, or red made bright by bold where the terminal has eight colours.
+      if (cell.ch == FULL_BLOCK && cell.fg % 8 == LIGHT_RED % 8) ++stones[column];
     }
   }
   return stones;
@@ -125,6 +126,24 @@ TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
   ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
   EXPECT_EQ(humanStonesPerColumn(s)[5], 1);
   EXPECT_EQ(humanStones(s), 1);
+  endAndExpectRestored(s);
+}
+
+TEST(Hardening, StrayMouseReportsThrowNoStoneWhereTheOldEncodingIsDeclared) {
+  // screen declares the X10 reports, so curses takes their start as a key of its own.
+  VtermOptions options = game({"-m", "-s", "-g"});
+  options.term = "screen";
+  VtermSession s(options);
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  for (const char* report : {"\x1b[M 14", "\x1b[M#14", "\x1b[<0;11;10M\x1b[<0;11;10m"}) {
+    SCOPED_TRACE(report);
+    s.sendKeys(report);
+    ASSERT_TRUE(s.waitForSettled(STEP));
+    EXPECT_EQ(humanStones(s), 0) << s.screenText();
+  }
+  s.sendKeys("6");
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_EQ(humanStonesPerColumn(s)[6], 1);
   endAndExpectRestored(s);
 }
 
