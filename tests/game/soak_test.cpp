@@ -37,6 +37,7 @@ class LastFrame final : public Terminal {
 
 class Silent final : public AudioOut {
  public:
+  void prepare() override {}
   void setTone(double, TimePoint) override {}
   void silence(TimePoint) override {}
   void close() override {}
