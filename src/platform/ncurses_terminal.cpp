@@ -18,6 +18,7 @@
 
 #include "platform/ascii_glyph.h"
 #include "platform/cp437.h"
+#include "platform/curses_colours.h"
 #include "platform/terminal_probe.h"
 
 namespace gooibak {
@@ -104,7 +105,10 @@ bool NcursesTerminal::open() {
   use_env(FALSE);
   const int inputCopy = dup(inFd_);
   cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
-  screen_ = cursesInput_ == nullptr ? nullptr : newterm(nullptr, output_.cursesStream(), cursesInput_);
+  const std::optional<std::string> colourType = directColourTerminalType();
+  screen_ = cursesInput_ == nullptr
+                ? nullptr
+                : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
   if (screen_ == nullptr) {
     if (cursesInput_ != nullptr) std::fclose(cursesInput_);
     else if (inputCopy >= 0) close(inputCopy);
@@ -137,7 +141,7 @@ bool NcursesTerminal::open() {
   // nothing would stay cut short.
   typeahead(-1);
   mouseEncoding_ = declaredMouseEncoding();
-  initColours();
+  depth_ = startColours();
   open_ = true;
   left_ = false;
   onScreenValid_ = false;
@@ -148,17 +152,6 @@ bool NcursesTerminal::open() {
   resized();
   if (reporting_ != MouseReporting::Off) applyMouseMask();
   return true;
-}
-
-void NcursesTerminal::initColours() {
-  const char* noColor = std::getenv("NO_COLOR");
-  const bool colours = has_colors() && (noColor == nullptr || noColor[0] == '\0');
-  if (colours) {
-    start_color();
-    // Outside the 80 x 25 screen (and for the size notice) the terminal's own colours.
-    use_default_colors();
-  }
-  depth_ = colourDepthFor(colours, colours ? COLORS : 0, noColor);
 }
 
 // Keys one at a time without echo, Ctrl-C and Ctrl-Z still signals, Ctrl-S and Ctrl-Q

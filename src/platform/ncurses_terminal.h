@@ -60,7 +60,6 @@ class NcursesTerminal final : public Terminal {
     PointerShape pointerShape;
   };
 
-  void initColours();
   void setGameModes();
   void show(bool full);
   void send();
