@@ -38,7 +38,6 @@ class SdlWindow final : public Terminal, public InputPump {
 
   int videoMode() const override;
   void present(const Frame& frame) override;
-  bool mouseAvailable() const override { return true; }
   void setMouseReporting(MouseReporting reporting) override;
   void restore() override;
 

@@ -16,11 +16,20 @@ namespace {
 constexpr std::array<int, 4> TERMINATING = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 6> HANDLED = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
 
-// Written by the handler, read by the wait: the only state a handler may touch.
-volatile sig_atomic_t recordedSignal = 0;
+// Written by the handler, read by the wait: the only state a handler may touch. One slot
+// per kind, so that no signal overwrites another.
+volatile sig_atomic_t recordedTerminating = 0;
+volatile sig_atomic_t recordedSuspend = 0;
+volatile sig_atomic_t recordedResize = 0;
 
 extern "C" void recordSignal(int sig) {
-  if (!isTerminatingSignal(recordedSignal)) recordedSignal = sig;
+  if (sig == SIGTSTP) {
+    recordedSuspend = 1;
+  } else if (sig == SIGWINCH) {
+    recordedResize = 1;
+  } else if (recordedTerminating == 0) {
+    recordedTerminating = sig;
+  }
 }
 
 sigset_t handledSet() {
@@ -56,11 +65,13 @@ sigset_t takeOverSignals() {
   return waitMask;
 }
 
-int takeRecordedSignal() {
+RecordedSignals takeRecordedSignals() {
   // Only called with the signals blocked, so the handler cannot run in between.
-  const int sig = recordedSignal;
-  recordedSignal = 0;
-  return sig;
+  RecordedSignals taken{recordedTerminating, recordedSuspend != 0, recordedResize != 0};
+  recordedTerminating = 0;
+  recordedSuspend = 0;
+  recordedResize = 0;
+  return taken;
 }
 
 void suspendProcess() {
@@ -78,19 +89,22 @@ void suspendProcess() {
   installHandler(SIGTSTP);
 }
 
+std::optional<timespec> timeLeft(TimePoint deadline) {
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= decltype(left)::zero()) return std::nullopt;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
 void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask) {
   for (;;) {
     std::optional<timespec> left;
-    if (deadline) {
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now()).count();
-      if (ns <= 0) return;
-      left = timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-    }
+    if (deadline && !(left = timeLeft(*deadline))) return;
     const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask);
     if (slept == 0 || (slept < 0 && errno != EINTR)) return;
-    const int sig = takeRecordedSignal();
-    if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
-    if (sig == SIGTSTP) suspendProcess();
+    const RecordedSignals signals = takeRecordedSignals();
+    if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+    if (signals.suspend) suspendProcess();
   }
 }
 
