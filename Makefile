@@ -2,25 +2,36 @@
 BUILD_DIR ?= build
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
             libgtest-dev libgmock-dev libbenchmark-dev ncurses-term \
-            console-setup-linux xvfb xdotool x11-apps
+            console-setup-linux xvfb xdotool x11-apps \
+            emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+WEB_DIR ?= build-web
+# Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean web serve-web
 
 play: build
 	./$(BUILD_DIR)/gooibak
 
-test: build
+test: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR)
 
-bench: build
+web: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
+
+serve-web: web
+	node web/serve.mjs $(WEB_DIR)/site
+
+bench: build web
 	bench/run-all
 
 deps:
 	@./tools/install-deps $(PACKAGES)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WEB_DIR)
