@@ -8,9 +8,6 @@ mergeInto(LibraryManager.library, {
     HEIGHT: 400,
     COLUMNS: 80,
     ROWS: 25,
-    // A timed wait wakes this much early and spins to its deadline: tones and pauses then
-    // end within a fraction of a millisecond, where a timer alone is a few late.
-    SPIN_MS: 4,
     KEY: 1,
     POINTER: 2,
 
@@ -88,10 +85,8 @@ mergeInto(LibraryManager.library, {
       if (deadline < 0) return;
       page.timer = setTimeout(function() {
         page.timer = null;
-        while (performance.now() < deadline) {
-        }
         page.wake();
-      }, Math.max(0, deadline - performance.now() - page.SPIN_MS));
+      }, Math.max(0, deadline - performance.now()));
     },
 
     wake: function() {

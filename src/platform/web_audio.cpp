@@ -25,7 +25,7 @@ class WebAudio final : public AudioOut {
   explicit WebAudio(const Clock& clock) : clock_(clock) {}
 
   void setTone(double hertz, TimePoint at) override {
-    if (hertz > 0.0 && started()) schedule(hertz, at);
+    if (hertz > 0.0 && started(at)) schedule(hertz, at);
   }
 
   void silence(TimePoint at) override {
@@ -39,8 +39,9 @@ class WebAudio final : public AudioOut {
   }
 
  private:
-  // Whether the page's audio runs; the stamps are laid on its clock the first time it does.
-  bool started() {
+  // Whether the page's audio runs; the stamps are laid on its clock the first time it
+  // does, from the first tone's stamp on.
+  bool started(TimePoint first) {
     if (closed_) return false;
     if (map_) return true;
     const double rate = gooibak_page_audio_rate();
@@ -49,7 +50,7 @@ class WebAudio final : public AudioOut {
     base_ = std::llround(gooibak_page_audio_time() * rate_);
     const auto samples = [&](double seconds) { return std::llround(seconds * rate_); };
     map_.emplace(StampMap::Limits{static_cast<int>(rate_), samples(LATENCY_S), samples(MIN_LEAD_S), samples(MAX_LEAD_S)},
-                 clock_.now());
+                 first);
     return true;
   }
 

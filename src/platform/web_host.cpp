@@ -34,7 +34,7 @@ class WebHost final : public Host {
 
  private:
   WebClock clock_;
-  WebTerminal terminal_;
+  WebTerminal terminal_{clock_};
   std::unique_ptr<AudioOut> audio_;
 };
 

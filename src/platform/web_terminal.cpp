@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "platform/web_clock.h"
 #include "platform/web_page.h"
 
 namespace gooibak {
@@ -38,11 +37,16 @@ void WebTerminal::restore() {
 }
 
 void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
-  if (deliverArrived()) return;
-  for (;;) {
-    if (deadline && pageClockNow() >= *deadline) return;
+  for (bool first = true;; first = false) {
+    if (deliverArrived()) {
+      clock_.holdAt(pageClockNow());
+      return;
+    }
+    if (deadline && (first ? clock_.now() : pageClockNow()) >= *deadline) {
+      clock_.holdAt(*deadline);
+      return;
+    }
     gooibak_page_wait(deadline ? pageMilliseconds(*deadline) : -1.0);
-    if (deliverArrived()) return;
   }
 }
 

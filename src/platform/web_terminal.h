@@ -9,11 +9,14 @@
 #include "platform/input.h"
 #include "platform/terminal.h"
 #include "platform/text_raster.h"
+#include "platform/web_clock.h"
 
 namespace gooibak {
 
 class WebTerminal final : public Terminal, public InputPump {
  public:
+  explicit WebTerminal(WebClock& clock) : clock_(clock) {}
+
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only when the picture changed; blinking is the page's from then on.
   void present(const Frame& frame) override;
@@ -48,6 +51,7 @@ class WebTerminal final : public Terminal, public InputPump {
   // Hands every input that has arrived to the sink; false when none meant anything.
   bool deliverArrived();
 
+  WebClock& clock_;
   bool open_ = false;
   InputSink* sink_ = nullptr;
   MouseReporting reporting_ = MouseReporting::Off;

@@ -1,0 +1,31 @@
+// The options as URL parameters: ?mg&s is -mg -s. No mouse (the board says nothing of it
+// and a click picks nothing), no sound (nothing is scheduled, though keys are gestures),
+// fast display (a move is drawn at once: one picture from the key to the next question).
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { start, openPage, scenario, waitForPicture, give, cellCentre, showsPicture } from './harness.mjs';
+
+test('?mg&s: no mouse, no sound, fast display', async () => {
+  const session = await start();
+  try {
+    const s = scenario('options');
+    const page = await openPage(session, s);
+    await waitForPicture(page, scenario('pages'), 'rules', 10000);
+    await give(page, s, s.steps[0]);
+    await waitForPicture(page, s, 'step0');
+
+    const { x, y } = await cellCentre(page, 15, 29);
+    await page.mouse.click(x, y);
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok(await showsPicture(page, s, 'step0'), 'a click without the mouse changes nothing');
+
+    const putsBefore = await page.evaluate(() => window.__gooibak.puts);
+    await give(page, s, s.steps[1]);
+    await waitForPicture(page, s, 'step1');
+    const after = await page.evaluate(() => ({ puts: window.__gooibak.puts, audio: window.__gooibak.audio }));
+    assert.equal(after.puts - putsBefore, 1, 'the two stones and the next question come in one picture');
+    assert.deepEqual(after.audio, [], 'nothing sounds');
+  } finally {
+    await session.close();
+  }
+});
