@@ -28,6 +28,8 @@ export function startServer(root, port = 0) {
     files.set(name, entry);
     return entry;
   };
+  // Compressed before the first request, as a web server's precompressed files would be.
+  for (const name of fs.readdirSync(root)) if (TYPES[path.extname(name)]) load(name);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
