@@ -103,18 +103,22 @@ mergeInto(LibraryManager.library, {
 
     // Shows the picture of the blink phase at hand; while the phases differ, a timer
     // shows the other one at each switch. Nothing runs while nothing blinks.
-    drawPhase: function() {
+    drawPhase: function(fresh) {
       var page = GooibakPage;
       if (page.blinkTimer !== null) {
         clearTimeout(page.blinkTimer);
         page.blinkTimer = null;
       }
-      if (page.pictures === null) return;
+      var pictures = page.pictures;
+      if (pictures === null) return;
       var now = performance.now();
-      var on = !page.pictures.differ || _gooibak_blink_on(now) !== 0;
-      page.context.putImageData(on ? page.pictures.on : page.pictures.off, 0, 0);
-      if (page.pictures.differ) {
-        page.blinkTimer = setTimeout(page.drawPhase, _gooibak_next_blink_switch(now) - now);
+      var picture = !pictures.differ || _gooibak_blink_on(now) !== 0 ? pictures.on : pictures.off;
+      if (fresh || picture !== pictures.shown) page.context.putImageData(picture, 0, 0);
+      pictures.shown = picture;
+      if (pictures.differ) {
+        // A timer may fire a fraction of a millisecond early: aim just past the switch.
+        var delay = Math.ceil(_gooibak_next_blink_switch(now) - now) + 1;
+        page.blinkTimer = setTimeout(function() { page.drawPhase(false); }, delay);
       }
     },
 
@@ -151,15 +155,15 @@ mergeInto(LibraryManager.library, {
     var picture = function(at) {
       return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, bytes), page.WIDTH, page.HEIGHT);
     };
-    page.pictures = {on: picture(blinkOn), off: picture(blinkOff), differ: differ !== 0};
-    page.drawPhase();
+    page.pictures = {on: picture(blinkOn), off: picture(blinkOff), differ: differ !== 0, shown: null};
+    page.drawPhase(true);
   },
 
   gooibak_page_close_screen__deps: ['$GooibakPage'],
   gooibak_page_close_screen: function() {
     var page = GooibakPage;
     page.pictures = null;
-    page.drawPhase();
+    page.drawPhase(false);
     document.getElementById('game').hidden = true;
   },
 

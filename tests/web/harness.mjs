@@ -28,10 +28,11 @@ export function scenario(name) {
 // Runs before every page script: counts the canvas's pictures and logs every change the
 // page schedules on an oscillator's frequency or a gain, with its audio time.
 function instrumentPage() {
-  window.__gooibak = { puts: 0, audio: [] };
+  window.__gooibak = { puts: 0, putTimes: [], audio: [] };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     window.__gooibak.puts += 1;
+    window.__gooibak.putTimes.push(performance.now());
     return put.apply(this, args);
   };
   const tag = (create, param, kind) => function (...args) {
@@ -106,10 +107,11 @@ async function canvasPixels(page) {
   return Buffer.from(data, 'base64');
 }
 
-// The cells of the checkpoint that the canvas shows in neither blink phase.
-function mismatches(pixels, s, checkpoint) {
-  const on = picture(s, checkpoint.name, 'on');
-  const off = picture(s, checkpoint.name, 'off');
+// The cells of the checkpoint that the canvas shows in neither blink phase (or not in
+// the one phase asked for).
+function mismatches(pixels, s, checkpoint, phase) {
+  const on = phase === 'off' ? picture(s, checkpoint.name, 'off') : picture(s, checkpoint.name, 'on');
+  const off = phase ? null : picture(s, checkpoint.name, 'off');
   const cells = checkpoint.cells.length > 0 ? checkpoint.cells : allCells();
   return cells.filter(([row, column]) => {
     const shown = cellBytes(pixels, row, column);
@@ -131,18 +133,23 @@ export function checkpoint(s, name) {
 
 // Waits until the canvas shows the checkpoint's picture, in either blink phase, at its
 // cells; fails with the cells that still differ.
-export async function waitForPicture(page, s, name, timeoutMs = 15000) {
+export async function waitForPicture(page, s, name, timeoutMs = 15000, phase = undefined) {
   const c = checkpoint(s, name);
   const until = Date.now() + timeoutMs;
   let wrong = [];
   for (;;) {
-    wrong = mismatches(await canvasPixels(page), s, c);
+    wrong = mismatches(await canvasPixels(page), s, c, phase);
     if (wrong.length === 0) return;
     if (Date.now() > until) break;
     await new Promise((r) => setTimeout(r, POLL_MS));
   }
   const shown = wrong.slice(0, 12).map(([r, k]) => `${r},${k}`).join(' ');
-  throw new Error(`${s.name}/${name}: ${wrong.length} cells differ from the native picture (${shown})`);
+  throw new Error(`${s.name}/${name}${phase ? ` (${phase})` : ''}: ${wrong.length} cells differ from the native picture (${shown})`);
+}
+
+// Whether the checkpoint's picture blinks at all.
+export function blinks(s, name) {
+  return picture(s, name, 'off') !== null;
 }
 
 // Whether the canvas shows the checkpoint's picture right now.
@@ -182,8 +189,8 @@ export async function give(page, s, step) {
 
 // Plays the scenario's steps, each followed by the picture the native build showed while
 // it waited for the next; the program's end (the last "n") brings the page's end line.
-export async function playScenario(page, s, { from = 0, timeoutMs = 15000 } = {}) {
-  for (let i = from; i < s.steps.length; ++i) {
+export async function playScenario(page, s, { from = 0, upTo = s.steps.length, timeoutMs = 15000 } = {}) {
+  for (let i = from; i < upTo; ++i) {
     await give(page, s, s.steps[i]);
     if (s.checkpoints.some((c) => c.name === `step${i}`)) await waitForPicture(page, s, `step${i}`, timeoutMs);
   }

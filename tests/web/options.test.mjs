@@ -3,7 +3,7 @@
 // fast display (a move is drawn at once: one picture from the key to the next question).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, scenario, waitForPicture, give, cellCentre, showsPicture } from './harness.mjs';
+import { start, openPage, scenario, waitForPicture, give, cellCentre, showsPicture, endLineShown } from './harness.mjs';
 
 test('?mg&s: no mouse, no sound, fast display', async () => {
   const session = await start();
@@ -25,6 +25,22 @@ test('?mg&s: no mouse, no sound, fast display', async () => {
     const after = await page.evaluate(() => ({ puts: window.__gooibak.puts, audio: window.__gooibak.audio }));
     assert.equal(after.puts - putsBefore, 1, 'the two stones and the next question come in one picture');
     assert.deepEqual(after.audio, [], 'nothing sounds');
+  } finally {
+    await session.close();
+  }
+});
+
+test('an unknown option letter: the usage text on the end line, and no game', async () => {
+  const session = await start();
+  try {
+    const page = await openPage(session, { query: '?mx' });
+    const end = await endLineShown(page, 5000);
+    assert.match(end.text, /GOOIBAK is afgelopen/);
+    const usage = await page.evaluate(() => document.getElementById('usage').textContent);
+    assert.equal(usage.split('\n')[0], 'GOOIBAK [opties]');
+    assert.equal(usage.split('\n').length, 4);
+    assert.equal(await page.evaluate(() => window.__gooibak.puts), 0, 'no picture drawn');
+    assert.ok(page.consoleLines.some((l) => l.startsWith('elapsed count = ')), 'the calibration line came first');
   } finally {
     await session.close();
   }
