@@ -2,14 +2,13 @@
 // the button plays again: the title page comes back, with the same URL options.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, scenario, waitForPicture, playScenario, endLineShown } from './harness.mjs';
+import { start, openAtFirstQuestion, scenario, waitForPicture, playScenario, endLineShown } from './harness.mjs';
 
 test('the play-again button', async () => {
   const session = await start();
   try {
     const s = scenario('again');
-    const page = await openPage(session, s);
-    await waitForPicture(page, scenario('pages'), 'rules', 10000);
+    const page = await openAtFirstQuestion(session, s);
     await playScenario(page, s);
     const end = await endLineShown(page);
     assert.match(end.text, /GOOIBAK is afgelopen/);

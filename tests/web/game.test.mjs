@@ -4,15 +4,14 @@
 //   node game.test.mjs <scenario>
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, scenario, waitForPicture, playScenario, endLineShown, blinks, give } from './harness.mjs';
+import { start, openAtFirstQuestion, scenario, waitForPicture, playScenario, endLineShown, blinks, give } from './harness.mjs';
 
 const s = scenario(process.argv[2]);
 
 test(`a whole game with ${s.method}`, async () => {
   const session = await start();
   try {
-    const page = await openPage(session, s, { touch: s.method === 'taps' });
-    await waitForPicture(page, scenario('pages'), 'rules', 10000);
+    const page = await openAtFirstQuestion(session, s, { touch: s.method === 'taps' });
     if (s.method === 'buttons') {
       // The on-screen keys are real buttons: the page's own focus reaches the first, "j".
       await page.keyboard.press('Tab');

@@ -80,6 +80,13 @@ export async function openPage(session, s, { touch = false } = {}) {
   return page;
 }
 
+// A fresh page, once it stands on the rules page asking who begins.
+export async function openAtFirstQuestion(session, s, options = {}) {
+  const page = await openPage(session, s, options);
+  await waitForPicture(page, scenario('pages'), 'rules', 10000);
+  return page;
+}
+
 const pictures = new Map();
 function picture(s, checkpoint, phase) {
   const file = path.join(EXPECTED, `${s.name}.${checkpoint}.${phase}.rgba`);

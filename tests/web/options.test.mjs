@@ -3,14 +3,13 @@
 // fast display (a move is drawn at once: one picture from the key to the next question).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, scenario, waitForPicture, give, cellCentre, showsPicture, endLineShown } from './harness.mjs';
+import { start, openPage, openAtFirstQuestion, scenario, waitForPicture, give, cellCentre, showsPicture, endLineShown } from './harness.mjs';
 
 test('?mg&s: no mouse, no sound, fast display', async () => {
   const session = await start();
   try {
     const s = scenario('options');
-    const page = await openPage(session, s);
-    await waitForPicture(page, scenario('pages'), 'rules', 10000);
+    const page = await openAtFirstQuestion(session, s);
     await give(page, s, s.steps[0]);
     await waitForPicture(page, s, 'step0');
 

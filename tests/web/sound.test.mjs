@@ -3,7 +3,7 @@
 // The first key is the gesture that starts the audio; before it nothing is scheduled.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, scenario, waitForPicture, give } from './harness.mjs';
+import { start, openAtFirstQuestion, scenario, waitForPicture, give } from './harness.mjs';
 
 const TOLERANCE_MS = 1;
 
@@ -28,8 +28,7 @@ test('the tones of a drop on the audio clock', async () => {
   const session = await start();
   try {
     const s = scenario('sound');
-    const page = await openPage(session, s);
-    await waitForPicture(page, scenario('pages'), 'rules', 10000);
+    const page = await openAtFirstQuestion(session, s);
     assert.deepEqual(await page.evaluate(() => window.__gooibak.audio), []);
     await give(page, s, s.steps[0]);
     await waitForPicture(page, s, 'step0');
