@@ -25,7 +25,7 @@ web: deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
 
 serve-web: web
-	node web/serve.mjs $(WEB_DIR)/site
+	node web/serve.mjs $(WEB_DIR)/site $(PORT)
 
 bench: build web
 	bench/run-all

@@ -70,6 +70,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.error(`No web build in ${root}: run make web first.`);
     process.exit(1);
   }
-  const { url } = await startServer(root, port);
-  console.log(`GOOIBAK is served at ${url}  (Ctrl-C stops the server)`);
+  try {
+    const { url } = await startServer(root, port);
+    console.log(`GOOIBAK is served at ${url}  (Ctrl-C stops the server)`);
+  } catch (e) {
+    console.error(`Cannot serve on port ${port}: ${e.code || e.message}. Give another: make serve-web PORT=8016`);
+    process.exit(1);
+  }
 }
