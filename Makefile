@@ -4,11 +4,12 @@ PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm
             libgtest-dev libgmock-dev libbenchmark-dev ncurses-term \
             console-setup-linux xvfb xdotool x11-apps \
             emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web
 # Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps bench clean web serve-web
+.PHONY: play test build deps bench tidy clean web serve-web
 
 play: build
 	./$(BUILD_DIR)/gooibak
@@ -29,6 +30,11 @@ serve-web: web
 
 bench: build web
 	bench/run-all
+
+# clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.
+tidy: build
+	@./tools/install-deps $(TIDY_PACKAGES)
+	run-clang-tidy-14 -p $(BUILD_DIR) -quiet -j$$(nproc) '$(CURDIR)/src/'
 
 deps:
 	@./tools/install-deps $(PACKAGES)

@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "../tests/support/board_text.h"
 #include "rules/board.h"
 #include "rules/computer_move.h"
+#include "support/board_text.h"
 
 namespace {
 

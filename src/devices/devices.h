@@ -13,7 +13,9 @@
 namespace gooibak {
 
 struct DeviceState {
-  std::int16_t delayUnit = 0;            // calibrated pause units per millisecond
+  // Calibrated pause units per millisecond; pauses run on the clock, so it is kept only for
+  // the printed calibration line.
+  std::int16_t delayUnit = 0;
   std::uint16_t savedCursorShape = 0;    // the shape showCursor gives back
   MouseState mouseState;                 // the mouse driver's last answer
 };

@@ -8,6 +8,7 @@
 #include "rules/computer_move.h"
 #include "screen/board_screen.h"
 #include "screen/drop.h"
+#include "screen/screen_colours.h"
 #include "screen/winning_line.h"
 
 namespace gooibak {
@@ -15,9 +16,6 @@ namespace gooibak {
 namespace {
 
 constexpr int MESSAGE_ROW = 25;
-constexpr int MESSAGE_COLOUR = 28;  // blinking light red
-constexpr int PANEL_COLOUR = 11;    // light cyan
-constexpr int QUESTION_COLOUR = 15;
 
 // How a turn left the game.
 enum class TurnOutcome { Placed, GameOver };
@@ -28,7 +26,7 @@ void write(TextScreen& screen, int colour, int row, int column, std::string_view
 }
 
 void showResult(Game& game, std::string_view message) {
-  write(game.devices.screen, MESSAGE_COLOUR, MESSAGE_ROW, 25, message);
+  write(game.devices.screen, colour_role::MESSAGE, MESSAGE_ROW, 25, message);
 }
 
 // After the mover's stone has landed: on a win the four blink and the message says so.
@@ -51,7 +49,7 @@ bool anyColumnOpen(const RulesState& rules) {
 std::int16_t humanChoice(Game& game) {
   Devices& devices = game.devices;
   devices.screen.setTextPosition(21, 75);
-  devices.screen.setTextColour(PANEL_COLOUR);
+  devices.screen.setTextColour(colour_role::PANEL_VALUE);
   if (devices.settings.noMouse == 0) {
     std::int16_t column = 0;
     pickColumnWithMouse(devices, column);
@@ -88,7 +86,7 @@ TurnOutcome humansTurn(Game& game) {
     }
     if (column < 1) continue;  // nothing the board can take; ask again
     if (!isColumnOpen(rules, column)) {
-      write(devices.screen, MESSAGE_COLOUR, MESSAGE_ROW, 20, "Dat kan niet!\x07");
+      write(devices.screen, colour_role::MESSAGE, MESSAGE_ROW, 20, "Dat kan niet!\x07");
       continue;
     }
     placeStone(rules, column, rules.humanPiece);
@@ -107,20 +105,20 @@ TurnOutcome computersTurn(Game& game) {
   }
   placeStone(rules, column, rules.computerPiece);
   dropStone(devices, column, rules.moveRow, rules.computerPiece);
-  devices.screen.setTextColour(7);
+  devices.screen.setTextColour(colour_role::PANEL_LABEL);
   // The words stay for the whole game; later moves only replace the digit.
   if (game.state.turnNumber <= 2) {
     devices.screen.outTextAt(18, 59, "Ik neem kolom ");
   }
   const char digit[2] = {static_cast<char>('0' + column), 0};
-  write(devices.screen, PANEL_COLOUR, 18, 73, digit);
+  write(devices.screen, colour_role::PANEL_VALUE, 18, 73, digit);
   return wins(game, rules.computerPiece, "Ik win !!!") ? TurnOutcome::GameOver : TurnOutcome::Placed;
 }
 
 void playTurns(Game& game) {
   TextScreen& screen = game.devices.screen;
   for (;;) {
-    write(screen, PANEL_COLOUR, 12, 66, std::to_string(game.state.turnNumber));
+    write(screen, colour_role::PANEL_VALUE, 12, 66, std::to_string(game.state.turnNumber));
     ++game.state.turnNumber;
     const bool computerBegins = game.state.firstAnswer == 'n';
     if (computerBegins) {
@@ -146,12 +144,12 @@ void playGames(Game& game) {
   for (;;) {
     game.state.turnNumber = 1;
     clearBoard(game.rules);
-    write(screen, QUESTION_COLOUR, MESSAGE_ROW, 25, "Wil jij beginnen ? ");
+    write(screen, colour_role::QUESTION, MESSAGE_ROW, 25, "Wil jij beginnen ? ");
     game.state.firstAnswer = readKeyFrom(devices, "jny");
     drawBoardScreen(screen, devices.settings);
     playTurns(game);
     playClosingTune(devices);
-    write(screen, QUESTION_COLOUR, 6, 23, "Nog een keer ? ");
+    write(screen, colour_role::QUESTION, 6, 23, "Nog een keer ? ");
     if (readKeyFrom(devices, "jny") == 'n') return;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "rules/board.h"
+#include "screen/screen_colours.h"
 #include "screen/title.h"
 
 namespace gooibak {
@@ -34,12 +35,13 @@ int runStages(int argc, const char* const* argv, Host& host, Settings& settings,
   VideoConfig videoConfig;
   screen.queryVideoMode(videoConfig);
   settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
-  screen.setBackgroundColour(settings.colourScreen);
+  screen.setBackgroundColour(settings.colourScreen != 0 ? colour_role::COLOUR_BACKGROUND
+                                                        : colour_role::MONO_BACKGROUND);
   showTitlePages(devices);
   if (settings.noMouse == 0) setUpMouse(devices);
   RulesState rules;
-  rules.humanPiece = 1;
-  rules.computerPiece = 2;
+  rules.humanPiece = HUMAN;
+  rules.computerPiece = COMPUTER;
   Game game{devices, rules, {}};
   playGames(game);
   screen.clearScreen();

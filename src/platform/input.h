@@ -25,6 +25,9 @@ class InputSink {
   static constexpr int KEY_SPECIAL = -1;
 };
 
+// Where keys and mouse reports come from, and the only place the game waits: every
+// pause and every wait for a key is a waitUntil. Back ends: the curses input; in tests a
+// script of keys and clicks at moments on a fake clock.
 class InputPump {
  public:
   virtual ~InputPump() = default;

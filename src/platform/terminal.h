@@ -37,6 +37,9 @@ enum class MouseReporting {
   Motion,   // presses and every movement
 };
 
+// The screen the game is shown on. The text screen hands it whole frames and it sends
+// what changed; nothing else writes to the terminal while the game runs. Back ends: the
+// curses terminal; in tests a fake that keeps the last frame (or every frame).
 class Terminal {
  public:
   virtual ~Terminal() = default;

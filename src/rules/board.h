@@ -6,10 +6,13 @@
 
 namespace gooibak {
 
-using Piece = std::int8_t;  // 0 empty, 1 the human's stone, 2 the computer's
-using Direction = int;      // 1 vertical, 2 rising diagonal, 3 horizontal, 4 falling diagonal
+using Piece = std::int8_t;
+using Direction = int;  // 1 vertical, 2 rising diagonal, 3 horizontal, 4 falling diagonal
 
+// What a cell holds; humanPiece and computerPiece of a game are HUMAN and COMPUTER.
 inline constexpr Piece EMPTY = 0;
+inline constexpr Piece HUMAN = 1;
+inline constexpr Piece COMPUTER = 2;
 
 // The state of the game. Arrays are indexed from 1; element 0 is never used.
 struct RulesState {

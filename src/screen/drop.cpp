@@ -1,51 +1,44 @@
 #include "screen/drop.h"
 
-#include <string>
+#include <string_view>
 
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "devices/speaker.h"
 #include "platform/cp437.h"
 #include "screen/board_screen.h"
+#include "screen/screen_colours.h"
 
 namespace gooibak {
 
 namespace {
 
 constexpr int PATH_ROW = 6;         // the free row between the banner and the board
-constexpr int ROPE_COLOUR = 15;     // white
 constexpr int HUMAN_CORNER = 2;     // first column of the human's corner stone
 constexpr int COMPUTER_CORNER = 74; // first column of the computer's corner stone
 constexpr double CLICK_HZ = 80.0;
 constexpr double FALL_START_HZ = 1000.0;
 constexpr double FALL_STEP_HZ = 100.0;
 
-struct DropTexts {
-  std::string blank = cp437("     ");
-  std::string humanRope = cp437("═╡");     // rope with its end piece, left of the stone
-  std::string computerRope = cp437("╞═");  // end piece with its rope, right of the stone
-  std::string humanEnd = cp437("╡ ");      // the end piece pulled one column back
-  std::string computerEnd = cp437(" ╞");
-};
-
-const DropTexts& texts() {
-  static const DropTexts converted;
-  return converted;
-}
+constexpr std::string_view BLANK = "     ";
+constexpr std::string_view HUMAN_ROPE = "═╡"_cp437;     // rope with its end piece, left of the stone
+constexpr std::string_view COMPUTER_ROPE = "╞═"_cp437;  // end piece with its rope, right of the stone
+constexpr std::string_view HUMAN_END = "╡ "_cp437;      // the end piece pulled one column back
+constexpr std::string_view COMPUTER_END = " ╞"_cp437;
 
 // The copy of the corner stone sinks from row 2 to row 5 beside the one that stays on row 1.
-void descendCorner(Devices& devices, const std::string& stone, int corner) {
+void descendCorner(Devices& devices, std::string_view stone, int corner) {
   TextScreen& screen = devices.screen;
   for (int row = 2; row <= 5; ++row) {
     screen.outTextAt(row, corner, stone);
     tone(devices, CLICK_HZ, 50);
     pause(devices, 50);
-    screen.outTextAt(row, corner, texts().blank);
+    screen.outTextAt(row, corner, BLANK);
   }
 }
 
 // Along the path row to the landing column; returns where the next rope piece goes.
-int travelHuman(Devices& devices, const std::string& stone, int stoneColour, int cellColumn) {
+int travelHuman(Devices& devices, std::string_view stone, int stoneColour, int cellColumn) {
   TextScreen& screen = devices.screen;
   int rope = 2;
   for (; rope <= cellColumn - 1; ++rope) {
@@ -53,20 +46,20 @@ int travelHuman(Devices& devices, const std::string& stone, int stoneColour, int
     screen.outTextAt(PATH_ROW, rope, stone);
     tone(devices, CLICK_HZ, 30);
     pause(devices, 20);
-    screen.setTextColour(ROPE_COLOUR);
-    screen.outTextAt(PATH_ROW, rope - 1, texts().humanRope);
+    screen.setTextColour(colour_role::ROPE);
+    screen.outTextAt(PATH_ROW, rope - 1, HUMAN_ROPE);
   }
   return rope;
 }
 
-int travelComputer(Devices& devices, const std::string& stone, int stoneColour, int cellColumn) {
+int travelComputer(Devices& devices, std::string_view stone, int stoneColour, int cellColumn) {
   TextScreen& screen = devices.screen;
   int rope = 79;
   for (; rope >= cellColumn + 6; --rope) {
     screen.setTextColour(stoneColour);
     screen.outTextAt(PATH_ROW, rope - 5, stone);
-    screen.setTextColour(ROPE_COLOUR);
-    screen.outTextAt(PATH_ROW, rope, texts().computerRope);
+    screen.setTextColour(colour_role::ROPE);
+    screen.outTextAt(PATH_ROW, rope, COMPUTER_ROPE);
     tone(devices, CLICK_HZ, 30);
     pause(devices, 20);
   }
@@ -74,7 +67,7 @@ int travelComputer(Devices& devices, const std::string& stone, int stoneColour, 
 }
 
 // Down through the empty cells with one falling tone, the rope giving one column per cell.
-void fall(Devices& devices, const std::string& stone, int stoneColour, int cellColumn, int cellRow, bool human,
+void fall(Devices& devices, std::string_view stone, int stoneColour, int cellColumn, int cellRow, bool human,
           int& rope) {
   TextScreen& screen = devices.screen;
   screen.setTextColour(stoneColour);
@@ -82,17 +75,17 @@ void fall(Devices& devices, const std::string& stone, int stoneColour, int cellC
   for (int y = PATH_ROW; y < cellRow; y += 2, frequency -= FALL_STEP_HZ) {
     screen.outTextAt(y, cellColumn, stone);
     speakerOn(devices, frequency);
-    screen.setTextColour(ROPE_COLOUR);
+    screen.setTextColour(colour_role::ROPE);
     if (human) {
       --rope;
-      screen.outTextAt(PATH_ROW, rope, texts().humanEnd);
+      screen.outTextAt(PATH_ROW, rope, HUMAN_END);
     } else {
-      screen.outTextAt(PATH_ROW, rope, texts().computerEnd);
+      screen.outTextAt(PATH_ROW, rope, COMPUTER_END);
       ++rope;
     }
     pause(devices, 50);
     screen.setTextColour(stoneColour);
-    screen.outTextAt(y, cellColumn, texts().blank);
+    screen.outTextAt(y, cellColumn, BLANK);
   }
 }
 
@@ -101,14 +94,14 @@ void reelBack(Devices& devices, bool human, int rope) {
   TextScreen& screen = devices.screen;
   if (human) {
     while (rope > 0) {
-      screen.outTextAt(PATH_ROW, rope, texts().humanEnd);
+      screen.outTextAt(PATH_ROW, rope, HUMAN_END);
       --rope;
       tone(devices, CLICK_HZ, 30);
       pause(devices, 20);
     }
   } else {
     while (rope < 80) {
-      screen.outTextAt(PATH_ROW, rope, texts().computerEnd);
+      screen.outTextAt(PATH_ROW, rope, COMPUTER_END);
       ++rope;
       tone(devices, CLICK_HZ, 30);
       pause(devices, 20);
@@ -120,7 +113,7 @@ void reelBack(Devices& devices, bool human, int rope) {
 
 void dropStone(Devices& devices, int column, int row, Piece piece) {
   TextScreen& screen = devices.screen;
-  const std::string& stone = stoneGlyph(screen, devices.settings, piece);
+  std::string_view stone = stoneGlyph(screen, devices.settings, piece);
   const int stoneColour = screen.getTextColour();
   hideCursor(devices);
   const int cellColumn = cellTextColumn(column);
@@ -131,14 +124,14 @@ void dropStone(Devices& devices, int column, int row, Piece piece) {
     return;
   }
 
-  const bool human = piece == 1;
+  const bool human = piece == HUMAN;
   descendCorner(devices, stone, human ? HUMAN_CORNER : COMPUTER_CORNER);
   int rope = human ? travelHuman(devices, stone, stoneColour, cellColumn)
                    : travelComputer(devices, stone, stoneColour, cellColumn);
   fall(devices, stone, stoneColour, cellColumn, cellRow, human, rope);
   screen.setTextColour(stoneColour);
   screen.outTextAt(cellRow, cellColumn, stone);
-  screen.setTextColour(ROPE_COLOUR);
+  screen.setTextColour(colour_role::ROPE);
   reelBack(devices, human, rope);
 }
 

@@ -1,6 +1,8 @@
 #include "screen/winning_line.h"
 
-#include <string>
+#include <string_view>
+
+#include "platform/text_colour.h"
 
 #include "screen/board_screen.h"
 
@@ -8,7 +10,6 @@ namespace gooibak {
 
 namespace {
 
-constexpr int BLINK = 16;
 constexpr int LINE_LENGTH = 4;
 
 struct Step {
@@ -21,7 +22,7 @@ constexpr Step STEPS[5] = {{0, 0}, {0, +1}, {+1, +1}, {+1, 0}, {+1, -1}};
 
 bool onBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
 
-void drawStone(TextScreen& screen, const std::string& stone, int column, int row) {
+void drawStone(TextScreen& screen, std::string_view stone, int column, int row) {
   screen.outTextAt(cellTextRow(row), cellTextColumn(column), stone);
 }
 
@@ -31,8 +32,8 @@ void showWinningLine(TextScreen& screen, const Settings& settings, const RulesSt
   if (direction < 1 || direction > 4) return;
   const Step step = STEPS[direction];
 
-  const std::string& stone = stoneGlyph(screen, settings, rules.scanPiece);
-  screen.setTextColour(screen.getTextColour() + BLINK);
+  std::string_view stone = stoneGlyph(screen, settings, rules.scanPiece);
+  screen.setTextColour(screen.getTextColour() + colour::BLINK);
   drawStone(screen, stone, rules.moveColumn, rules.moveRow);
   int marked = 1;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_colour.h"
 #include "support/fake_machine.h"
 
 namespace gooibak {
@@ -31,7 +32,7 @@ TEST(Keyboard, TakesOnlyAllowedKeysLowerCasedAndEchoesThem) {
     testing::FakeMachine m;
     TextScreen& s = m.screen;
     for (const int k : c.typed) m.host.pump.typeAt(TimePoint{}, k);
-    s.setTextColour(11);
+    s.setTextColour(colour::LIGHT_CYAN);
     s.setTextPosition(21, 75);
     char got = '\0';
     try {

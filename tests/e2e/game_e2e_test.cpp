@@ -6,7 +6,9 @@
 
 #include "game/game_search.h"
 #include "game_timing.h"
-#include "support/vterm_session.h"
+#include "platform/text_colour.h"
+#include "support/board_picture.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -17,16 +19,6 @@ std::string keysFor(const std::vector<int>& columns) {
   std::string keys;
   for (const int c : columns) keys += static_cast<char>('0' + c);
   return keys;
-}
-
-// The cells from a column on, as ASCII: blanks for erased cells, '?' for other glyphs.
-std::string textAt(const VtermSession& s, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= 80; ++c) {
-    const char32_t ch = s.cell(row, c).ch;
-    text += ch == 0 ? ' ' : ch < 128 ? static_cast<char>(ch) : '?';
-  }
-  return text;
 }
 
 // Waits for the text, then for the rest of the picture: the program sends a picture in
@@ -46,31 +38,38 @@ std::vector<std::pair<int, int>> blinkingCells(const VtermSession& s) {
   return cells;
 }
 
+// One row of text from a column on; blanks for what must be empty.
+Region at(int row, int column, int columns) { return {row, column, 1, columns}; }
+
+// The panel's turn and the computer's column, the labels light grey, the values light cyan.
+ScreenPicture panelPicture(int turn, int computerColumn) {
+  const std::string label(1, picture_detail::hexDigit(colour::LIGHT_GREY));
+  const char value = picture_detail::hexDigit(colour::LIGHT_CYAN);
+  ScreenPicture panel;
+  panel.text = {"Beurt: " + std::to_string(turn), "", "", "", "", "", "Ik neem kolom " + std::to_string(computerColumn)};
+  panel.fg = {std::string(7, label[0]) + value, label, label, label, label, label, std::string(14, label[0]) + value};
+  return panel;
+}
+constexpr Region PANEL{12, 59, 7, 22};
+
 // Checks a finished game against the same game played by the rules alone.
-void expectFinished(const VtermSession& s, const RulesGame& game, const std::string& message, int stoneColour) {
-  EXPECT_EQ(textAt(s, 25, 25, static_cast<int>(message.size()) + 1), message + " ");
-  const VtermCell first = s.cell(25, message[0] == ' ' ? 26 : 25);
-  EXPECT_EQ(first.fg, LIGHT_RED);
-  EXPECT_TRUE(first.blink);
+void expectFinished(VtermSession& s, const RulesGame& game, const std::string& message, int stoneColour) {
+  // The message blinks in light red; the blank after it does not.
+  const auto length = message.size();
+  EXPECT_TRUE(showsPicture(s, {{message + " "}, {"c"}, {std::string(length, '9') + "1"}}, STEP,
+                           at(25, 25, static_cast<int>(length) + 1)));
+  EXPECT_TRUE(showsPicture(s, panelPicture(game.turnShown, game.computerColumn), STEP, PANEL));
+  EXPECT_TRUE(showsPicture(s, boardPicture(game.rules), STEP, BOARD_REGION));
 
-  const std::string turn = "Beurt: " + std::to_string(game.turnShown);
-  EXPECT_EQ(textAt(s, 12, 59, static_cast<int>(turn.size()) + 1), turn + " ");
-  EXPECT_EQ(s.cell(12, 66).fg, LIGHT_CYAN);
-  EXPECT_EQ(textAt(s, 18, 59, 16), "Ik neem kolom " + std::to_string(game.computerColumn) + " ");
-  EXPECT_EQ(s.cell(18, 59).fg, LIGHT_GREY);
-  EXPECT_EQ(s.cell(18, 73).fg, LIGHT_CYAN);
-
+  // The four of the line blink, each a stone of the winner's.
   const auto blinking = blinkingCells(s);
   ASSERT_EQ(blinking.size(), 4u);
-  const Piece winner = game.outcome == Outcome::HumanWins ? 1 : 2;
+  const Piece winner = game.outcome == Outcome::HumanWins ? HUMAN : COMPUTER;
   for (const auto& [column, row] : blinking) {
     EXPECT_EQ(game.rules.cell(row, column), winner) << column << "," << row;
-    const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-    EXPECT_EQ(cell.ch, U'█');
-    EXPECT_EQ(cell.fg, stoneColour);
+    EXPECT_EQ(s.cell(24 - 2 * row, 6 * column + 3).fg, stoneColour);
   }
-  EXPECT_EQ(textAt(s, 6, 23, 15), "Nog een keer ? ");
-  EXPECT_EQ(s.cell(6, 23).fg, WHITE);
+  EXPECT_TRUE(showsPicture(s, {{"Nog een keer ? "}, {"f"}}, STEP, at(6, 23, 15)));
 }
 
 TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
@@ -89,19 +88,17 @@ TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
   VtermSession s({.args = {"-s", "-g", "-m"}});
   ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   // The cursor waits right after each question.
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.cursor(), std::make_pair(25, 44));
+  EXPECT_TRUE(showsPicture(s, {{"Wil jij beginnen ? "}, {"f"}}, STEP, at(25, 25, 20), CursorMark{25, 44, true}));
 
   s.sendKeys("j");
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
-  EXPECT_EQ(textAt(s, 18, 57, 24), std::string(24, ' '));
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.cursor(), std::make_pair(21, 75));
+  EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(18, 57, 24), CursorMark{21, 75, true}));
   s.sendKeys(keysFor({win->front()}));
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
   EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
       << s.screenText();
-  EXPECT_EQ(textAt(s, 21, 75, 1), std::to_string(win->front()));
+  EXPECT_TRUE(showsPicture(s, {{std::to_string(win->front())}, {"b"}}, STEP, at(21, 75, 1)));
+  EXPECT_TRUE(showsPicture(s, boardPicture(afterFirstMove.rules), STEP, BOARD_REGION));
 
   s.sendKeys(keysFor(std::vector<int>(win->begin() + 1, win->end())));
   ASSERT_TRUE(shown(s, 25, 25, " Jij wint!!! ", STEP)) << s.screenText();
@@ -115,7 +112,7 @@ TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
   // The computer's first move comes before any key: turn 1, then the human's turn 2.
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
   EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom ", STEP)) << s.screenText();
-  EXPECT_EQ(textAt(s, 25, 1, 80), std::string(80, ' '));
+  EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(25, 1, 80)));
   s.sendKeys(keysFor(*lose));
   ASSERT_TRUE(shown(s, 25, 25, "Ik win !!!", STEP)) << s.screenText();
   ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
@@ -140,17 +137,15 @@ TEST(Games, AClickThrowsTheStoneWithTheAnimationAndEEndsTheGame) {
   s.mouseButton(1, true);
   s.mouseButton(1, false);
   ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", 10s)) << s.screenText();
-  EXPECT_EQ(textAt(s, 18, 59, 15), "Ik neem kolom " + std::to_string(game.computerColumn));
-  EXPECT_EQ(textAt(s, 21, 75, 1), "4");
-  const VtermCell human = s.cell(24 - 2 * 1, 6 * 4 + 3);
-  EXPECT_EQ(human.ch, U'█');
-  EXPECT_EQ(human.fg, LIGHT_RED);
+  EXPECT_TRUE(showsPicture(s, panelPicture(2, game.computerColumn), STEP, PANEL));
+  EXPECT_TRUE(showsPicture(s, {{"4"}, {"b"}}, STEP, at(21, 75, 1)));
+  EXPECT_TRUE(showsPicture(s, boardPicture(game.rules), STEP, BOARD_REGION));
   // Both ropes are reeled in to their end pieces at the screen edges.
-  EXPECT_EQ(textAt(s, 6, 2, 78), std::string(78, ' '));
+  EXPECT_TRUE(showsPicture(s, {{"╡" + std::string(78, ' ') + "╞"}, {"f"}}, STEP, at(6, 1, 80)));
 
   s.sendKeys("e");
   ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
-  EXPECT_EQ(textAt(s, 25, 1, 80), std::string(80, ' '));
+  EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(25, 1, 80)));
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   EXPECT_FALSE(s.altScreen());

@@ -3,6 +3,9 @@
 
 #include <chrono>
 
+#include "platform/text_colour.h"
+#include "support/terminal_colours.h"
+
 namespace gooibak::testing {
 
 using namespace std::chrono_literals;
@@ -10,11 +13,11 @@ using namespace std::chrono_literals;
 inline constexpr auto FIRST_QUESTION = 20s;  // calibration and the five seconds of the title page
 inline constexpr auto STEP = 5s;             // from one key or click to the picture it brings
 
-// Terminal palette indices of the PC colours the game uses (ANSI order, bright + 8).
-inline constexpr int LIGHT_GREY = 7;
-inline constexpr int LIGHT_RED = 9;
-inline constexpr int LIGHT_CYAN = 14;
-inline constexpr int WHITE = 15;
+// Terminal palette indices of the PC colours the game uses.
+inline constexpr int LIGHT_GREY = ansiIndex(colour::LIGHT_GREY);
+inline constexpr int LIGHT_RED = ansiIndex(colour::LIGHT_RED);
+inline constexpr int LIGHT_CYAN = ansiIndex(colour::LIGHT_CYAN);
+inline constexpr int WHITE = ansiIndex(colour::WHITE);
 
 inline constexpr char32_t FULL_BLOCK = U'█';
 

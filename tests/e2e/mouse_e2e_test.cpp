@@ -9,19 +9,20 @@
 #include <vector>
 
 #include "game_timing.h"
-#include "support/vterm_session.h"
+#include "support/terminal_colours.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-
 // libvterm's mouse modes.
 constexpr int NO_MOUSE = 0;
 constexpr int CLICKS = 1;
 constexpr int ANY_MOTION = 3;
 
+constexpr Region COLUMN_3_BOTTOM{22, 21, 1, 5};  // the bottom cell of board column 3
 
 VtermOptions withArgs(std::vector<std::string> args) {
   VtermOptions options;
@@ -29,16 +30,13 @@ VtermOptions withArgs(std::vector<std::string> args) {
   return options;
 }
 
-// PC colour numbers and ANSI palette indices differ in the order of red and blue.
-int pcColour(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
-
 bool sameLook(const VtermCell& a, const VtermCell& b) { return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg; }
 
 // The cell as the pointer shows it: same glyph, foreground XOR 15, background XOR 7.
 bool invertedOf(const VtermCell& shown, const VtermCell& plain) {
   if (plain.fg < 0 || plain.bg < 0 || shown.fg < 0 || shown.bg < 0) return false;
-  return shown.ch == plain.ch && pcColour(shown.fg) == (pcColour(plain.fg) ^ 15) &&
-         pcColour(shown.bg) == (pcColour(plain.bg) ^ 7);
+  return shown.ch == plain.ch && pcColourOf(shown.fg) == (pcColourOf(plain.fg) ^ 15) &&
+         pcColourOf(shown.bg) == (pcColourOf(plain.bg) ^ 7);
 }
 
 // Waits while keeping the highest mouse mode seen on the way.
@@ -94,8 +92,8 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   click(s, 22, 16);
   ASSERT_TRUE(s.waitForText(21, 75, "2", STEP)) << s.screenText();
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
-  EXPECT_TRUE(s.waitFor([&] { return s.cell(22, 15).ch == FULL_BLOCK; }, STEP)) << s.screenText();
-  EXPECT_EQ(s.cell(22, 15).fg, LIGHT_RED);
+  // The stone's first cell: the mouse stays on the next one, where the pointer comes back.
+  EXPECT_TRUE(showsPicture(s, {{"█"}, {"c"}, {"1"}}, STEP, {22, 15, 1, 1}));
   EXPECT_EQ(humanStones(s), 1);
   const VtermCell stone = s.cell(22, 15);
   // The next pick shows the pointer again where the mouse was left.
@@ -140,7 +138,7 @@ TEST(Mouse, WheelAndOtherButtonsAreIgnored) {
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
   others();
   s.sendKeys("3");
-  ASSERT_TRUE(s.waitFor([&] { return s.cell(22, 21).ch == FULL_BLOCK; }, STEP)) << s.screenText();
+  ASSERT_TRUE(showsPicture(s, {{"█████"}, {"c"}}, STEP, COLUMN_3_BOTTOM));
   EXPECT_EQ(humanStones(s), 1);
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
   s.sendKeys("en");
@@ -159,8 +157,7 @@ TEST(Mouse, WithoutTheMouseNoReportingIsEverSwitchedOn) {
   s.sendKeys("3");
   ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(12).find("Beurt: 2") != std::string::npos; }, STEP))
       << s.screenText();
-  EXPECT_TRUE(s.waitFor([&] { return s.cell(22, 21).ch == FULL_BLOCK; }, STEP));  // column 3
-  EXPECT_EQ(s.cell(22, 21).fg, LIGHT_RED);
+  EXPECT_TRUE(showsPicture(s, {{"█████"}, {"c"}, {"1"}}, STEP, COLUMN_3_BOTTOM));
   EXPECT_EQ(humanStones(s), 1);
   s.sendKeys("e");
   ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(6).find("Nog een keer ? ") != std::string::npos; },

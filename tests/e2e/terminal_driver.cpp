@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "platform/real_host.h"
+#include "platform/text_colour.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -27,26 +28,26 @@ class Recorder final : public InputSink {
 };
 
 void drawPicture(TextScreen& screen) {
-  screen.setTextColour(14);
+  screen.setTextColour(colour::YELLOW);
   screen.clearScreen();
   screen.setTextPosition(1, 1);
-  screen.outText(cp437("╔══ terminal ══╗"));
+  screen.outText("╔══ terminal ══╗"_cp437);
   // Every foreground colour, and one blinking cell.
   for (int colour = 0; colour < 16; ++colour) {
     screen.setTextColour(colour);
     screen.setTextPosition(3, 1 + colour);
     screen.outText("#");
   }
-  screen.setTextColour(28);
+  screen.setTextColour(colour::LIGHT_RED + colour::BLINK);
   screen.setTextPosition(3, 17);
   screen.outText("*");
-  screen.setTextColour(15);
+  screen.setTextColour(colour::WHITE);
   screen.setTextPosition(25, 80);
   screen.outText("E");
 }
 
 void showInput(TextScreen& screen, const std::string& keys, const PointerReport* last) {
-  screen.setTextColour(15);
+  screen.setTextColour(colour::WHITE);
   screen.setTextPosition(10, 1);
   screen.outText("keys:" + keys + " ");
   if (last != nullptr) {
@@ -67,7 +68,7 @@ int main() {
   Recorder recorder;
   host->input().setSink(&recorder);
   try {
-    screen.setBackgroundColour(1);
+    screen.setBackgroundColour(colour::BLUE);
     screen.setCursorType(0x1F1F);  // hidden until 'c'
     drawPicture(screen);
     std::string keys;

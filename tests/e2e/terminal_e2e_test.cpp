@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "support/terminal_colours.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -26,7 +27,6 @@ bool started(VtermSession& s) { return s.waitForText(25, 80, "E", UP); }
 
 TEST(Presenter, ColoursGlyphsAndBlinkPerTerminal) {
   // PC colours 0..15 as the terminal numbers them: blue, cyan, red and brown move.
-  const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   struct Case {
     std::string term;
     bool sixteen;
@@ -40,7 +40,7 @@ TEST(Presenter, ColoursGlyphsAndBlinkPerTerminal) {
       const VtermCell cell = s.cell(3, 1 + colour);
       SCOPED_TRACE(colour);
       EXPECT_EQ(cell.ch, U'#');
-      EXPECT_EQ(cell.fg, c.sixteen ? ansi[colour] : ansi[colour & 7]);
+      EXPECT_EQ(cell.fg, c.sixteen ? ansiIndex(colour) : ansiIndex(colour & 7));
       EXPECT_EQ(cell.bold, !c.sixteen && colour >= 8);
       EXPECT_EQ(cell.bg, 4);
       EXPECT_FALSE(cell.blink);

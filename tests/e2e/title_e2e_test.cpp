@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/title_pages.h"
-#include "support/vterm_session.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -15,55 +18,32 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto START = 10s;  // calibration (about a second) and the first picture
 
-// The terminal's palette index of a PC colour: the PC and ANSI orders differ in red and blue.
-int paletteIndex(int pc) {
-  constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return ANSI[pc & 7] + (pc & 8);
-}
-
-int hexValue(char digit) { return digit <= '9' ? digit - '0' : digit - 'a' + 10; }
-
-// The first cell of rows 1..rows where the terminal differs from the picture, or "" when it
-// shows it: every glyph and background, and the foreground of every cell not blank.
-std::string differenceFrom(const VtermSession& s, const ScreenPicture& picture, int rows) {
-  const std::vector<std::string> fg = picture_detail::padMap(picture.fg, SCREEN_ROWS, SCREEN_COLUMNS);
-  const std::vector<std::string> bg = picture_detail::padMap(picture.bg, SCREEN_ROWS, SCREEN_COLUMNS);
-  for (int row = 1; row <= rows; ++row) {
-    const std::string want = picture_detail::padText(picture.text[row - 1], SCREEN_COLUMNS);
-    if (s.rowText(row) != want) return "text of row " + std::to_string(row) + ": " + s.rowText(row);
-    const std::vector<std::string> glyphs = picture_detail::glyphs(want);
-    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-      const VtermCell cell = s.cell(row, column);
-      const int background = hexValue(bg[row - 1][column - 1]);
-      const std::string where = " at row " + std::to_string(row) + ", column " + std::to_string(column);
-      if (cell.bg != paletteIndex(background & 7)) return "background" + where + ": " + std::to_string(cell.bg);
-      if (cell.blink != (background >= 8)) return "blink" + where;
-      if (glyphs[column - 1] == " ") continue;
-      if (cell.fg != paletteIndex(hexValue(fg[row - 1][column - 1]))) {
-        return "foreground" + where + ": " + std::to_string(cell.fg);
-      }
-    }
+// The picture without its last rows.
+ScreenPicture firstRows(ScreenPicture picture, int rows) {
+  for (std::vector<std::string>* part : {&picture.text, &picture.fg, &picture.bg}) {
+    if (static_cast<int>(part->size()) > rows) part->resize(static_cast<std::size_t>(rows));
   }
-  return "";
+  return picture;
 }
 
 TEST(TitleOnTheTerminal, TitleHeldForTheWholePauseThenRulesWithTheCursorShown) {
   VtermSession s({});
   const ScreenPicture& title = titlePagePicture();
-  ASSERT_TRUE(s.waitFor([&] { return differenceFrom(s, title, SCREEN_ROWS).empty(); }, START))
-      << differenceFrom(s, title, SCREEN_ROWS) << '\n'
-      << s.screenText();
+  ASSERT_TRUE(showsPicture(s, title, START));
   const SteadyClock::time_point shown = SteadyClock::now();
   EXPECT_FALSE(s.cursorVisible());
 
   // Keys that answer nothing must not cut the title short; whatever arrives before 4.5 s
   // is looked at, so not even a passing picture may differ.
-  std::string changed;
+  const ScreenPicture whole = filledOut(title, Region{});
+  std::optional<ScreenPicture> changed;
   const auto holdsUntil = [&](std::chrono::milliseconds sinceShown) {
     const auto left = sinceShown - std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - shown);
     s.waitFor(
         [&] {
-          if (changed.empty()) changed = differenceFrom(s, title, SCREEN_ROWS);
+          if (ScreenPicture now = pictureOf(s, Region{}, &whole); !changed && !comparePictures(whole, now, Region{})) {
+            changed = std::move(now);
+          }
           return false;
         },
         left);
@@ -71,15 +51,13 @@ TEST(TitleOnTheTerminal, TitleHeldForTheWholePauseThenRulesWithTheCursorShown) {
   holdsUntil(500ms);
   s.sendKeys("x5 ");
   holdsUntil(4500ms);
-  EXPECT_EQ(changed, "") << "before 4.5 s";
-  EXPECT_EQ(differenceFrom(s, title, SCREEN_ROWS), "") << "at 4.5 s";
+  if (changed) ADD_FAILURE() << "before 4.5 s: " << comparePictures(whole, *changed, Region{}).message();
+  EXPECT_TRUE(showsPicture(s, title, 0ms)) << "at 4.5 s";
   EXPECT_FALSE(s.cursorVisible());
 
   // Row 25 belongs to the first question, written onto the rules page at once.
-  const ScreenPicture& rules = rulesPagePicture();
-  ASSERT_TRUE(s.waitFor([&] { return differenceFrom(s, rules, SCREEN_ROWS - 1).empty(); }, 3s))
-      << differenceFrom(s, rules, SCREEN_ROWS - 1) << '\n'
-      << s.screenText();
+  constexpr Region ABOVE_THE_QUESTION{1, 1, SCREEN_ROWS - 1, SCREEN_COLUMNS};
+  ASSERT_TRUE(showsPicture(s, firstRows(rulesPagePicture(), SCREEN_ROWS - 1), 3s, ABOVE_THE_QUESTION));
   EXPECT_GE(SteadyClock::now() - shown, 4700ms);
   EXPECT_TRUE(s.cursorVisible());
 }

@@ -12,7 +12,9 @@
 #include "devices/speaker.h"
 #include "game_search.h"
 #include "platform/program_end.h"
+#include "platform/text_colour.h"
 #include "screen/board_screen.h"
+#include "support/board_picture.h"
 #include "support/fake_machine.h"
 
 namespace gooibak {
@@ -23,14 +25,12 @@ using testing::Outcome;
 using testing::RecordingAudio;
 using testing::RulesGame;
 
-constexpr std::uint8_t FULL_BLOCK = 219;
-
 // One whole run of playGames on the in-memory screen.
 struct Rig : testing::FakeMachine {
   explicit Rig(const Settings& start) {
     settings = start;
-    rules.humanPiece = 1;
-    rules.computerPiece = 2;
+    rules.humanPiece = HUMAN;
+    rules.computerPiece = COMPUTER;
     if (settings.noMouse == 0) {
       host.terminalImpl.mouse = true;
       devices.mouse.resetMouse();
@@ -70,7 +70,11 @@ struct Rig : testing::FakeMachine {
   }
 };
 
-// A text expected on the screen, each of its cells in one colour (16 added for blink).
+// The colours of the panel's values and of the message row, as the player sees them.
+constexpr int PANEL_VALUE = colour::LIGHT_CYAN;
+constexpr int MESSAGE = colour::LIGHT_RED + colour::BLINK;
+
+// A text expected on the screen, each of its cells in one colour (BLINK added for blink).
 struct Text {
   int row;
   int column;
@@ -83,7 +87,7 @@ struct Plan {
   std::function<void(testing::FakePump&)> input;  // clicks and keys, in place of `keys`
   int status = 0;                // 0: playGames returned; 129: the script ran out mid-game
   RulesGame last;                // the last game as the rules alone play it
-  std::string result;            // at (25, 25) in colour 28; empty: nothing there
+  std::string result;            // at (25, 25) in MESSAGE; empty: nothing there
   std::vector<Text> texts;       // further texts to find
   std::size_t tones = 30;        // tones sounded in the whole run
   long long elapsedMs = -1;      // time on the fake clock, when it matters
@@ -176,7 +180,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          ++p.last.turnShown;  // the pass of the human's first choice has begun
          p.tones = 0;
          p.after = s;
-         p.texts = {{18, 73, "5", 11}};  // the empty board's choice with the first random values
+         p.texts = {{18, 73, "5", PANEL_VALUE}};  // the empty board's choice with the first random values
          return p;
        }},
       {"human begins: 64 stones and no column for the human", fastColour(),
@@ -184,7 +188,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          const auto start = testing::startGame('j');
          Plan p = finished(s, 'j', movesTo(start, [](auto& g) { return outcomeIs(g, Outcome::Draw); }, 33),
                            "Gelijk spel!!!");
-         p.texts = {{12, 66, "33", 11}};
+         p.texts = {{12, 66, "33", PANEL_VALUE}};
          return p;
        }},
       {"computer begins: 64 stones and no column for the computer", fastColour(),
@@ -192,7 +196,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          const auto start = testing::startGame('n');
          const auto draw = [](const RulesGame& g) { return outcomeIs(g, Outcome::Draw); };
          Plan p = finished(s, 'n', movesTo(start, draw, 33, {4, 5, 3, 6, 2, 7, 1, 8}), "Gelijk spel!!!");
-         p.texts = {{12, 66, "33", 11}};
+         p.texts = {{12, 66, "33", PANEL_VALUE}};
          return p;
        }},
       {"a full column is refused and the turn is not counted", fastColour(),
@@ -205,7 +209,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          ++p.last.turnShown;
          p.tones = 0;
          p.after = s;
-         p.texts = {{25, 20, "Dat kan niet!\x07", 28}, {21, 75, std::string(1, static_cast<char>('0' + full)), 11}};
+         p.texts = {{25, 20, "Dat kan niet!\x07", MESSAGE}, {21, 75, std::string(1, static_cast<char>('0' + full)), PANEL_VALUE}};
          return p;
        }},
       {"the next choice blanks the refusal, whatever it is", fastColour(),
@@ -219,7 +223,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          p.tones = 0;
          p.after = s;
          p.after.fastDisplay = 0;
-         p.texts = {{25, 16, std::string(18, ' '), 11}, {21, 75, "q", 11}};
+         p.texts = {{25, 16, std::string(18, ' '), PANEL_VALUE}, {21, 75, "q", PANEL_VALUE}};
          return p;
        }},
       {"e ends the game at once with the tune and no result", fastColour(),
@@ -230,7 +234,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          p.last.turnShown = 1;
          p.elapsedMs = 30 * 55;
          p.after = s;
-         p.texts = {{21, 75, "e", 11}, {25, 16, std::string(18, ' '), 11}};
+         p.texts = {{21, 75, "e", PANEL_VALUE}, {25, 16, std::string(18, ' '), PANEL_VALUE}};
          return p;
        }},
       {"with the sound off the tune is silent and takes no time", [] { auto s = fastColour(); s.soundOff = 1; return s; }(),
@@ -254,7 +258,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          ++p.last.turnShown;
          p.after = s;
          p.after.fastDisplay = 1;
-         p.texts = {{21, 75, "e", 11}};
+         p.texts = {{21, 75, "e", PANEL_VALUE}};
          return p;
        }},
       {"with the mouse a click picks the column under the pointer and keys still work",
@@ -272,7 +276,7 @@ const std::vector<ScriptedGame>& scriptedGames() {
          p.tones = 0;
          p.after = s;
          p.after.soundOff = 1;
-         p.texts = {{21, 75, "e", 11}};
+         p.texts = {{21, 75, "e", PANEL_VALUE}};
          return p;
        }},
       {"replay with capital letters", fastColour(),
@@ -305,16 +309,11 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
     EXPECT_TRUE(rig.host.pump.scriptDone());
 
     // The board: every cell as the rules hold it; the winning four blink.
+    EXPECT_TRUE(testing::showsPicture(rig.grid(), testing::BOARD_REGION, testing::boardPicture(p.last.rules)));
     int blinking = 0;
     for (int row = 1; row <= 8; ++row) {
       for (int column = 1; column <= 8; ++column) {
-        const Cell cell = rig.grid().at(cellTextRow(row), cellTextColumn(column));
-        const Piece piece = p.last.rules.cell(row, column);
-        EXPECT_EQ(cell.ch, piece == EMPTY ? ' ' : FULL_BLOCK) << "cell " << column << "," << row;
-        if (piece != EMPTY) {
-          EXPECT_EQ(cell.foreground(), piece == 1 ? 12 : 11) << "cell " << column << "," << row;
-        }
-        blinking += cell.blink() ? 1 : 0;
+        blinking += rig.grid().at(cellTextRow(row), cellTextColumn(column)).blink() ? 1 : 0;
       }
     }
     const bool won = p.last.outcome == Outcome::HumanWins || p.last.outcome == Outcome::ComputerWins;
@@ -324,11 +323,11 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
     // The panel: turn number, the computer's words and column.
     const std::string turn = std::to_string(p.last.turnShown);
     EXPECT_EQ(rig.text(12, 66, static_cast<int>(turn.size()) + 1), turn + " ");
-    EXPECT_EQ(colourAt(rig.grid().at(12, 66)), 11);
+    EXPECT_EQ(colourAt(rig.grid().at(12, 66)), PANEL_VALUE);
     if (p.last.computerColumn != 0) {
       EXPECT_EQ(rig.text(18, 59, 15), "Ik neem kolom " + std::to_string(p.last.computerColumn));
-      EXPECT_EQ(colourAt(rig.grid().at(18, 59)), 7);
-      EXPECT_EQ(colourAt(rig.grid().at(18, 73)), 11);
+      EXPECT_EQ(colourAt(rig.grid().at(18, 59)), colour::LIGHT_GREY);
+      EXPECT_EQ(colourAt(rig.grid().at(18, 73)), PANEL_VALUE);
     } else {
       EXPECT_EQ(rig.text(18, 59, 15), std::string(15, ' '));
     }
@@ -340,11 +339,11 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
       }
     } else {
       EXPECT_EQ(rig.text(25, 25, static_cast<int>(p.result.size())), p.result);
-      for (int i = 0; i < static_cast<int>(p.result.size()); ++i) EXPECT_EQ(colourAt(rig.grid().at(25, 25 + i)), 28);
+      for (int i = 0; i < static_cast<int>(p.result.size()); ++i) EXPECT_EQ(colourAt(rig.grid().at(25, 25 + i)), MESSAGE);
     }
     if (p.status == 0) {
       EXPECT_EQ(rig.text(6, 23, 16), "Nog een keer ? n");
-      EXPECT_EQ(colourAt(rig.grid().at(6, 23)), 15);
+      EXPECT_EQ(colourAt(rig.grid().at(6, 23)), colour::WHITE);
     } else {
       EXPECT_EQ(rig.text(6, 23, 16), std::string(16, ' '));
     }

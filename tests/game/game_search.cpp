@@ -53,8 +53,8 @@ bool anyColumnOpen(const RulesState& rules) {
 
 RulesGame startGame(char firstAnswer, std::uint32_t randomState) {
   RulesGame game;
-  game.rules.humanPiece = 1;
-  game.rules.computerPiece = 2;
+  game.rules.humanPiece = HUMAN;
+  game.rules.computerPiece = COMPUTER;
   game.rules.randomState = randomState;
   clearBoard(game.rules);
   if (firstAnswer == 'n') {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cell_grid.h"
+#include "support/terminal_colours.h"
 
 namespace gooibak {
 namespace {
@@ -31,8 +32,7 @@ TEST(ColourMap, DepthAndVideoModeFromTheTerminalAndNoColor) {
 }
 
 TEST(ColourMap, PcColoursInCursesOrder) {
-  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), expected[pc]) << pc;
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), testing::ansiIndex(pc)) << pc;
 }
 
 TEST(ColourMap, LookPerDepth) {
@@ -56,7 +56,7 @@ TEST(ColourMap, LookPerDepth) {
       {0, 7, ColourDepth::None, {-1, -1, false, false, true}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.colour << " on " << c.background << " depth " << static_cast<int>(c.depth));
+    SCOPED_TRACE(::testing::Message() << c.colour << " on " << c.background << " depth " << static_cast<int>(c.depth));
     EXPECT_EQ(cursesLook(makeAttribute(c.colour, c.background), c.depth), c.look);
   }
 }

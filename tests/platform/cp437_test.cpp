@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+
+#include "support/utf8.h"
 
 namespace gooibak {
 namespace {
@@ -33,17 +36,16 @@ TEST(Cp437, ConvertsReadableSourceText) {
   EXPECT_EQ(cp437("•"), "\x07");
 }
 
+// The program's own texts are converted while compiling, to the same bytes.
+static_assert("Heeft één"_cp437 == "Heeft \x82\x82n");
+static_assert("╔═╗║█░"_cp437 == "\xC9\xCD\xBB\xBA\xDB\xB0");
+static_assert("a\nb\a•"_cp437 == std::string_view("a\nb\a\x07"));
+static_assert(""_cp437.empty());
+
 TEST(Cp437, EveryGlyphConvertsBackToItsCode) {
   for (int code = 128; code < 256; ++code) {
     const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(code));
-    std::string utf8;
-    if (glyph < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (glyph >> 6)), static_cast<char>(0x80 | (glyph & 0x3F))};
-    } else {
-      utf8 = {static_cast<char>(0xE0 | (glyph >> 12)), static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (glyph & 0x3F))};
-    }
-    EXPECT_EQ(cp437(utf8), std::string(1, static_cast<char>(code))) << code;
+    EXPECT_EQ(cp437(testing::utf8Of(glyph)), std::string(1, static_cast<char>(code))) << code;
   }
 }
 

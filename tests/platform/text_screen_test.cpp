@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/text_colour.h"
 #include "support/fake_host.h"
 
 namespace gooibak {
@@ -25,17 +26,17 @@ TEST_F(TextScreenTest, PositionOffTheScreenIsTakenAsTheNearestEdge) {
 }
 
 TEST_F(TextScreenTest, OutTextWritesInTheTextColourOnTheBackgroundAndMovesRight) {
-  screen.setBackgroundColour(1);
-  screen.setTextColour(28);  // light red, blinking
+  screen.setBackgroundColour(colour::BLUE);
+  screen.setTextColour(colour::LIGHT_RED + colour::BLINK);
   screen.setTextPosition(25, 20);
   screen.outText("ab");
   EXPECT_EQ(screen.grid().at(25, 20), (Cell{'a', 0x9C}));
   EXPECT_EQ(screen.grid().at(25, 21), (Cell{'b', 0x9C}));
   EXPECT_TRUE(screen.grid().at(25, 21).blink());
-  EXPECT_EQ(screen.grid().at(25, 21).foreground(), 12);
-  EXPECT_EQ(screen.grid().at(25, 21).background(), 1);
+  EXPECT_EQ(screen.grid().at(25, 21).foreground(), colour::LIGHT_RED);
+  EXPECT_EQ(screen.grid().at(25, 21).background(), colour::BLUE);
   EXPECT_EQ(screen.textPosition(), (CellPos{25, 22}));
-  EXPECT_EQ(screen.getTextColour(), 28);
+  EXPECT_EQ(screen.getTextColour(), colour::LIGHT_RED + colour::BLINK);
 }
 
 TEST_F(TextScreenTest, LineFeedAndCarriageReturnMoveTheTextPosition) {
@@ -70,8 +71,8 @@ TEST_F(TextScreenTest, TextRunningPastTheLastColumnGoesOnInTheNextRowAndNeverScr
 TEST_F(TextScreenTest, ClearFillsWithBlanksInTheCurrentColoursAndHomesThePosition) {
   screen.setTextPosition(10, 10);
   screen.outText("zzz");
-  screen.setBackgroundColour(1);
-  screen.setTextColour(14);
+  screen.setBackgroundColour(colour::BLUE);
+  screen.setTextColour(colour::YELLOW);
   screen.clearScreen();
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
@@ -82,7 +83,7 @@ TEST_F(TextScreenTest, ClearFillsWithBlanksInTheCurrentColoursAndHomesThePositio
 }
 
 TEST_F(TextScreenTest, BackgroundTakesOnlyTheLowThreeBitsAndLeavesShownCellsAlone) {
-  screen.setTextColour(7);
+  screen.setTextColour(colour::LIGHT_GREY);
   screen.outText("a");
   screen.setBackgroundColour(0x0109);  // low three bits: 1
   screen.outText("b");

@@ -11,8 +11,6 @@ namespace {
 
 using testing::boardFromText;
 using testing::BoardText;
-using testing::COMPUTER;
-using testing::HUMAN;
 
 using testing::EMPTY_BOARD;
 
@@ -66,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ExaminedCellNotRead",
                  {"........", "........", "........", "........", "........", "........", "........", "HHCH...."},
                  3, 1, HUMAN, {1, 1, 4, 1}, {3, 3, 2, 2}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct DropCase {
   const char* name;
@@ -129,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"TopRowOfAlmostFullColumn",
                  {"........", "C.......", "H.......", "C.......", "H.......", "C.......", "H.......", "C......."},
                  1, HUMAN, 8, 0, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(ColumnOpenTest, OpenUntilTheEighthStone) {
   const RulesState rules = boardFromText({"...C....", "H..H....", "C..C....", "H..H....", "C..C....", "H..H....",

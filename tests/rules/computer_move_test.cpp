@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <set>
 
 #include "support/board_text.h"
 #include "rules/computer_move.h"
@@ -12,8 +13,6 @@ namespace {
 
 using testing::boardFromText;
 using testing::BoardText;
-using testing::COMPUTER;
-using testing::HUMAN;
 
 using testing::EMPTY_BOARD;
 
@@ -146,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"TieJustAboveHalfKeeps", MIRRORED_EDGES, stateBefore(16384), 1, 1},
         ChoiceCase{"TieHighestDrawKeeps", MIRRORED_EDGES, stateBefore(32767), 1, 1},
         ChoiceCase{"TieDrawEqualToItsShareReplaces", TOP_ROW_OPEN, sevenWayTieState(), 7, 7}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(ComputerChoiceTest, FullBoardGivesNoColumnAndTouchesNothing) {
   RulesState rules = boardFromText(FULL_BOARD);
@@ -216,19 +215,18 @@ TEST(WeighColumnTest, ScoresOfSingleColumns) {
   }
 }
 
-// Random legal play, both sides, up to the full board: every choice is an open column and
-// the call never changes the board.
+// Random legal play, both sides, up to the full board: every choice is an open column, the
+// call never changes the board, and over all those positions each column gets chosen.
 TEST(ComputerChoiceTest, AlwaysAnOpenColumnAndBoardUntouched) {
   std::mt19937 generator(20240611u);
   std::uniform_int_distribution<int> anyColumn(1, 8);
   RulesState rules = boardFromText(EMPTY_BOARD);
-  int positions = 0;
+  std::set<int> chosenColumns;
   for (int game = 0; game < 200; ++game) {
     clearBoard(rules);
     for (int stones = 0; stones <= 64; ++stones) {
       const RulesState before = rules;
       const int chosen = chooseComputerColumn(rules);
-      ++positions;
       ASSERT_EQ(rules.board, before.board);
       ASSERT_EQ(rules.columnHeight, before.columnHeight);
       if (stones == 64) {
@@ -238,6 +236,7 @@ TEST(ComputerChoiceTest, AlwaysAnOpenColumnAndBoardUntouched) {
       ASSERT_GE(chosen, 1);
       ASSERT_LE(chosen, 8);
       ASSERT_TRUE(isColumnOpen(rules, chosen)) << "column " << chosen << " after " << stones << " stones";
+      chosenColumns.insert(chosen);
 
       // Half of the moves follow the computer, the rest are random open columns.
       int column = chosen;
@@ -247,7 +246,7 @@ TEST(ComputerChoiceTest, AlwaysAnOpenColumnAndBoardUntouched) {
       placeStone(rules, column, stones % 2 == 0 ? HUMAN : COMPUTER);
     }
   }
-  EXPECT_EQ(positions, 200 * 65);
+  EXPECT_EQ(chosenColumns, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text_colour.h"
 #include "support/fake_host.h"
 #include "support/screen_picture.h"
 
@@ -118,10 +119,10 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
   monochromeNoMouse.push_back(noMouseLabel);
 
   const BoardScreenCase cases[] = {
-      {"colour, mouse in use", 1, 0, 1, colour},
-      {"colour, no mouse", 1, 1, 1, changed(colour, {noMouseLabel}, "1")},
-      {"monochrome, mouse in use", 0, 0, 0, changed(colour, monochrome, "0")},
-      {"monochrome, no mouse", 0, 1, 0, changed(colour, monochromeNoMouse, "0")},
+      {"colour, mouse in use", 1, 0, colour::BLUE, colour},
+      {"colour, no mouse", 1, 1, colour::BLUE, changed(colour, {noMouseLabel}, "1")},
+      {"monochrome, mouse in use", 0, 0, colour::BLACK, changed(colour, monochrome, "0")},
+      {"monochrome, no mouse", 0, 1, colour::BLACK, changed(colour, monochromeNoMouse, "0")},
   };
   for (const BoardScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
     settings.colourScreen = c.colourScreen;
     settings.noMouse = c.noMouse;
     screen.setBackgroundColour(c.background);
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     // Whatever was there before is gone.
     screen.setTextPosition(6, 1);
     screen.outText(std::string(80, 'x'));
@@ -144,8 +145,8 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
 TEST(BoardScreen, BannerOnTheRulesPageStandsAtColumnNineRowFour) {
   testing::FakeTerminal terminal;
   TextScreen screen{terminal};
-  screen.setBackgroundColour(1);
-  screen.setTextColour(7);
+  screen.setBackgroundColour(colour::BLUE);
+  screen.setTextColour(colour::LIGHT_GREY);
   screen.clearScreen();
   drawBanner(screen, 9, 4);
   // One row and column of margin all round: nothing is written outside the frame.
@@ -176,10 +177,10 @@ TEST(BoardScreen, StoneGlyphSetsTheStonesColour) {
     const char* glyph;
     int colour;
   } cases[] = {
-      {1, 1, "█████", 12},
-      {1, 2, "█████", 11},
-      {0, 1, "░░░░░", 15},
-      {0, 2, "█████", 15},
+      {1, HUMAN, "█████", colour::LIGHT_RED},
+      {1, COMPUTER, "█████", colour::LIGHT_CYAN},
+      {0, HUMAN, "░░░░░", colour::WHITE},
+      {0, COMPUTER, "█████", colour::WHITE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "colourScreen " << c.colourScreen << ", piece " << int{c.piece});
@@ -187,7 +188,7 @@ TEST(BoardScreen, StoneGlyphSetsTheStonesColour) {
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     EXPECT_EQ(stoneGlyph(screen, settings, c.piece), cp437(c.glyph));
     EXPECT_EQ(screen.getTextColour(), c.colour);
   }

@@ -8,6 +8,7 @@
 
 #include "devices/speaker.h"
 #include "platform/cp437.h"
+#include "platform/text_colour.h"
 #include "screen/board_screen.h"
 #include "support/fake_host.h"
 #include "support/frame_log.h"
@@ -24,7 +25,7 @@ std::string textAt(const CellGrid& grid, int row, int column, int length) {
   return testing::pictureOf(grid, {row, column, 1, length}).text[0];
 }
 
-int glyphCount(const std::string& utf8) { return static_cast<int>(testing::picture_detail::glyphs(utf8).size()); }
+int glyphCount(const std::string& utf8) { return static_cast<int>(testing::glyphs(utf8).size()); }
 
 // What the eye sees: a blank shows only its background.
 bool looksAlike(const Cell& a, const Cell& b) {
@@ -49,7 +50,7 @@ struct StepPlan {
 
 StepPlan planFor(int column, int row, Piece piece, bool soundOff) {
   const int c = cellTextColumn(column);
-  const bool human = piece == 1;
+  const bool human = piece == HUMAN;
   StepPlan plan{};
   plan.steps = {4, human ? c - 2 : 74 - c, 9 - row, human ? c - 9 + row : 66 - c + row};
   plan.stepMs = soundOff ? std::array<int, PHASES>{50, 20, 50, 20} : std::array<int, PHASES>{100, 50, 50, 50};
@@ -101,7 +102,7 @@ struct DropRun {
     settings.soundOff = c.soundOff;
     settings.fastDisplay = c.fastDisplay;
     drawBoardScreen(screen, settings);
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     before = screen.grid();
     dropStone(devices, c.column, c.row, c.piece);
   }
@@ -115,7 +116,7 @@ struct DropRun {
 
 const std::vector<DropCase>& dropCases() {
   static const std::vector<DropCase> cases = {
-      {"human into column 1 row 1", 1, 1, 1, false, false,
+      {"human into column 1 row 1", 1, 1, HUMAN, false, false,
        {{DESCENT, 0, 2, 1, " █████ ║"},
         {DESCENT, 3, 4, 1, "       "},
         {DESCENT, 3, 5, 1, " █████ "},
@@ -134,7 +135,7 @@ const std::vector<DropCase>& dropCases() {
         {FALL, 7, 22, 8, "║     │"},
         {REEL_BACK, 0, 6, 1, "╡ "},
         {REEL_BACK, 0, 22, 8, "║█████│"}}},
-      {"human into row 8", 4, 8, 1, false, false,
+      {"human into row 8", 4, 8, HUMAN, false, false,
        {{TRAVEL, 24, 6, 24, "═╡█████ "},
         {FALL, 0, 6, 25, "═╡ ████ "},
         {FALL, 0, 8, 26, "│     │"},
@@ -142,7 +143,7 @@ const std::vector<DropCase>& dropCases() {
         {REEL_BACK, 0, 8, 26, "│█████│"},
         {REEL_BACK, 24, 6, 1, "═╡ "},
         {REEL_BACK, 25, 6, 1, "╡  "}}},
-      {"computer into column 8", 8, 3, 2, false, false,
+      {"computer into column 8", 8, 3, COMPUTER, false, false,
        {{DESCENT, 0, 2, 73, " █████ "},
         {TRAVEL, 0, 6, 73, " █████╞═"},
         {TRAVEL, 22, 6, 51, " █████╞══"},
@@ -153,8 +154,8 @@ const std::vector<DropCase>& dropCases() {
         {REEL_BACK, 0, 6, 61, "  ╞═"},
         {REEL_BACK, 0, 18, 50, "│█████║"},
         {REEL_BACK, 17, 6, 78, "  ╞"}}},
-      {"fast display", 2, 5, 2, false, true, {}},
-      {"sound off", 8, 1, 1, true, false,
+      {"fast display", 2, 5, COMPUTER, false, true, {}},
+      {"sound off", 8, 1, HUMAN, true, false,
        {{TRAVEL, 48, 6, 48, "═╡█████ "},
         {FALL, 0, 6, 49, "═╡ ████ "},
         {FALL, 7, 20, 50, "│█████║"},
@@ -200,8 +201,8 @@ TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
   for (const DropCase& c : dropCases()) {
     SCOPED_TRACE(c.name);
     DropRun run(c);
-    const bool human = c.piece == 1;
-    const int stoneColour = human ? 12 : 11;
+    const bool human = c.piece == HUMAN;
+    const int stoneColour = human ? colour::LIGHT_RED : colour::LIGHT_CYAN;
     const int background = run.screen.backgroundColour();
 
     CellGrid expected = run.before;
@@ -210,7 +211,7 @@ TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
     }
     if (!c.fastDisplay) {
       const int edge = human ? 1 : SCREEN_COLUMNS;
-      expected.at(6, edge) = Cell{static_cast<std::uint8_t>(human ? 0xB5 : 0xC6), makeAttribute(15, background)};
+      expected.at(6, edge) = Cell{static_cast<std::uint8_t>(human ? 0xB5 : 0xC6), makeAttribute(colour::WHITE, background)};
     }
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
       for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
@@ -220,13 +221,13 @@ TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
       }
     }
     // The animation ends on the rope's colour; the fast path on the stone's.
-    EXPECT_EQ(run.screen.getTextColour(), c.fastDisplay ? stoneColour : 15);
+    EXPECT_EQ(run.screen.getTextColour(), c.fastDisplay ? stoneColour : colour::WHITE);
   }
 }
 
 TEST(DropStone, SoundOffShowsTheSamePictures) {
   const auto pictures = [](bool soundOff) {
-    DropRun run({"", 8, 1, 1, soundOff, false, {}});
+    DropRun run({"", 8, 1, HUMAN, soundOff, false, {}});
     std::vector<CellGrid> distinct;
     for (const FrameLog::Shot& s : run.log.shots) {
       if (distinct.empty() || !(distinct.back() == s.grid)) distinct.push_back(s.grid);
@@ -239,9 +240,9 @@ TEST(DropStone, SoundOffShowsTheSamePictures) {
 }
 
 TEST(DropStone, BothRopeEndsStayOnceBothSidesHavePlayed) {
-  DropRun run({"human first", 8, 1, 1, false, false, {}});
-  dropStone(run.devices, 1, 1, 2);
-  dropStone(run.devices, 5, 2, 1);
+  DropRun run({"human first", 8, 1, HUMAN, false, false, {}});
+  dropStone(run.devices, 1, 1, COMPUTER);
+  dropStone(run.devices, 5, 2, HUMAN);
   EXPECT_EQ(textAt(run.screen.grid(), 6, 1, SCREEN_COLUMNS), "╡" + std::string(78, ' ') + "╞");
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/text_colour.h"
 #include "screen/title_pages.h"
 #include "support/fake_host.h"
 #include "support/frame_log.h"
@@ -19,8 +20,7 @@ using testing::showsPicture;
 struct TitlePages : ::testing::Test {
   TitlePages() {
     settings.colourScreen = 1;
-    screen.setBackgroundColour(1);
-    devices.state.delayUnit = 142;
+    screen.setBackgroundColour(colour::BLUE);
   }
   testing::FakeHost host;
   Settings settings;

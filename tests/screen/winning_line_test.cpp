@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/text_colour.h"
 #include "screen/board_screen.h"
 #include "support/board_text.h"
 #include "support/fake_host.h"
@@ -13,8 +14,6 @@ namespace gooibak {
 namespace {
 
 using testing::BoardText;
-using testing::COMPUTER;
-using testing::HUMAN;
 
 // Reads the board back off the screen in the notation of BoardText, a blinking stone in
 // lower case. A cell whose five characters are not one stone of the screen kind is '?'.
@@ -70,37 +69,37 @@ struct WinningLineCase {
 const WinningLineCase CASES[] = {
     {"vertical: the winning stone tops its column, the three below blink", 1,
      {"........", "........", "........", "..H.....", "..H.....", "..H.....", "..H.....", "C.C.C..."}, HUMAN, 3, 5, 1,
-     {"........", "........", "........", "..h.....", "..h.....", "..h.....", "..h.....", "C.C.C..."}, 28},
+     {"........", "........", "........", "..h.....", "..h.....", "..h.....", "..h.....", "C.C.C..."}, colour::LIGHT_RED + colour::BLINK},
     {"in the middle of its run: two on one side, one on the other", 1,
      {"........", "........", "........", "........", "........", "........", "........", "CHHHHC.."}, HUMAN, 4, 1, 3,
-     {"........", "........", "........", "........", "........", "........", "........", "ChhhhC.."}, 28},
+     {"........", "........", "........", "........", "........", "........", "........", "ChhhhC.."}, colour::LIGHT_RED + colour::BLINK},
     {"a run of seven: the first side takes the three", 1,
      {"........", "........", "........", "........", "........", "........", "........", "HHHHHHH."}, HUMAN, 4, 1, 3,
-     {"........", "........", "........", "........", "........", "........", "........", "HHHhhhh."}, 28},
+     {"........", "........", "........", "........", "........", "........", "........", "HHHhhhh."}, colour::LIGHT_RED + colour::BLINK},
     {"a run of five: one on the first side, two on the second, the fifth left", 1,
      {"........", "........", "........", "....H...", "...HC...", "..HHC...", ".HCCH...", "HCCHC..."}, HUMAN, 4, 4, 2,
-     {"........", "........", "........", "....h...", "...hC...", "..hHC...", ".hCCH...", "HCCHC..."}, 28},
+     {"........", "........", "........", "....h...", "...hC...", "..hHC...", ".hCCH...", "HCCHC..."}, colour::LIGHT_RED + colour::BLINK},
     {"a stone of the winner beyond an empty cell stays", 1,
      {"........", "........", "........", "........", "........", "........", "........", "..HHHH.H"}, HUMAN, 5, 1, 3,
-     {"........", "........", "........", "........", "........", "........", "........", "..hhhh.H"}, 28},
+     {"........", "........", "........", "........", "........", "........", "........", "..hhhh.H"}, colour::LIGHT_RED + colour::BLINK},
     {"a stone of the winner beyond the opponent's stays", 1,
      {"........", "........", "H.......", "HH......", "CCH.....", "CHCH....", "HCHCC...", "CHCHCH.."}, HUMAN, 3, 4, 4,
-     {"........", "........", "h.......", "Hh......", "CCh.....", "CHCh....", "HCHCC...", "CHCHCH.."}, 28},
+     {"........", "........", "h.......", "Hh......", "CCh.....", "CHCh....", "HCHCC...", "CHCHCH.."}, colour::LIGHT_RED + colour::BLINK},
     {"the computer's line at the right edge", 1,
      {"........", "........", "........", "........", ".......C", "......CH", ".....CHH", "....CHHC"}, COMPUTER, 8, 4, 2,
      {"........", "........", "........", "........", ".......c", "......cH", ".....cHH", "....cHHC"}, 27},
     {"monochrome: the human's light-shade stones blink white", 0,
      {"........", "........", "........", "........", "........", "........", "CCC.....", "HHHHC..."}, HUMAN, 1, 1, 3,
-     {"........", "........", "........", "........", "........", "........", "CCC.....", "hhhhC..."}, 31},
+     {"........", "........", "........", "........", "........", "........", "CCC.....", "hhhhC..."}, colour::WHITE + colour::BLINK},
     {"monochrome: the computer's full blocks blink white", 0,
      {"........", "........", "........", "C.......", "C.......", "C.......", "CH......", "HH......"}, COMPUTER, 1, 5, 1,
-     {"........", "........", "........", "c.......", "c.......", "c.......", "cH......", "HH......"}, 31},
+     {"........", "........", "........", "c.......", "c.......", "c.......", "cH......", "HH......"}, colour::WHITE + colour::BLINK},
     {"direction 0 draws nothing", 1,
      {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, HUMAN, 4, 1, 0,
-     {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, 7},
+     {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, colour::LIGHT_GREY},
     {"direction 5 draws nothing", 1,
      {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, HUMAN, 4, 1, 5,
-     {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, 7},
+     {"........", "........", "........", "........", "........", "........", "........", "HHHH...."}, colour::LIGHT_GREY},
 };
 
 TEST(WinningLine, MarksTheFourStonesOfTheLine) {
@@ -110,7 +109,7 @@ TEST(WinningLine, MarksTheFourStonesOfTheLine) {
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;
-    const int background = c.colourScreen != 0 ? 1 : 0;
+    const int background = c.colourScreen != 0 ? colour::BLUE : colour::BLACK;
     screen.setBackgroundColour(background);
     drawBoardScreen(screen, settings);
 
@@ -122,12 +121,12 @@ TEST(WinningLine, MarksTheFourStonesOfTheLine) {
     for (int row = 1; row <= 8; ++row) {
       for (int column = 1; column <= 8; ++column) {
         if (rules.cell(row, column) == EMPTY) continue;
-        const std::string& stone = stoneGlyph(screen, settings, rules.cell(row, column));
+        const std::string_view stone = stoneGlyph(screen, settings, rules.cell(row, column));
         screen.setTextPosition(cellTextRow(row), cellTextColumn(column));
         screen.outText(stone);
       }
     }
-    screen.setTextColour(7);
+    screen.setTextColour(colour::LIGHT_GREY);
     const CellGrid before = screen.grid();
 
     showWinningLine(screen, settings, rules, c.direction);

@@ -13,9 +13,6 @@ namespace gooibak::testing {
 
 using BoardText = std::array<std::string_view, 8>;
 
-inline constexpr Piece HUMAN = 1;
-inline constexpr Piece COMPUTER = 2;
-
 inline constexpr BoardText EMPTY_BOARD = {"........", "........", "........", "........",
                                           "........", "........", "........", "........"};
 

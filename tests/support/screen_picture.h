@@ -9,18 +9,22 @@
 // In an expected picture a map row shorter than the region goes on with its last character
 // ("1" is a whole row of blue), a map with fewer rows goes on with its last row, and an
 // empty map is not compared. EXPECT_TRUE(showsPicture(grid, region, expected)) prints the
-// expected and actual pictures side by side when they differ.
+// expected and actual pictures side by side when they differ, and the actual one ready to
+// paste into the test. The terminal of the end-to-end tests has the same assertion
+// (support/vterm_picture.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cell_grid.h"
 #include "platform/cp437.h"
+#include "support/utf8.h"
 
 namespace gooibak::testing {
 
@@ -31,39 +35,22 @@ struct Region {
   int columns = SCREEN_COLUMNS;
 };
 
+// The maps may be left out ({"Beurt: 1"} alone compares the text only).
 struct ScreenPicture {
-  std::vector<std::string> text;
-  std::vector<std::string> fg;
-  std::vector<std::string> bg;
+  std::vector<std::string> text{};
+  std::vector<std::string> fg{};
+  std::vector<std::string> bg{};
+};
+
+// Where the cursor stands (1-based) and whether it shows.
+struct CursorMark {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  friend bool operator==(const CursorMark&, const CursorMark&) = default;
 };
 
 namespace picture_detail {
-
-inline void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The glyphs of a UTF-8 row, one string each, so that rows can be compared cell by cell.
-inline std::vector<std::string> glyphs(const std::string& utf8) {
-  std::vector<std::string> out;
-  for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !out.empty()) {
-      out.back() += c;
-    } else {
-      out.emplace_back(1, c);
-    }
-  }
-  return out;
-}
 
 inline char hexDigit(int value) { return "0123456789abcdef"[value & 0x0F]; }
 
@@ -110,10 +97,18 @@ inline std::string firstDifference(const std::vector<std::string>& expected, con
   return "nowhere";
 }
 
-// Both pictures next to each other, rows that differ marked with '>'.
+// Both pictures next to each other, rows that differ marked with '>'; a cursor given for a
+// side is marked with '^' on a line of its own under its cell.
 inline std::string sideBySide(const char* title, const std::vector<std::string>& expected,
-                              const std::vector<std::string>& actual, Region region) {
+                              const std::vector<std::string>& actual, Region region,
+                              std::optional<CursorMark> expectedCursor = std::nullopt,
+                              std::optional<CursorMark> actualCursor = std::nullopt) {
   const auto width = static_cast<std::size_t>(region.columns);
+  const auto caret = [&](const std::optional<CursorMark>& cursor, int row) {
+    const int column = cursor ? cursor->column - region.left : -1;
+    if (!cursor || cursor->row != row || column < 0 || column >= region.columns) return std::string(width, ' ');
+    return std::string(static_cast<std::size_t>(column), ' ') + '^' + std::string(width - column - 1, ' ');
+  };
   std::ostringstream out;
   out << title << ", first difference at " << firstDifference(expected, actual, region) << '\n';
   const std::size_t rows = std::max(expected.size(), actual.size());
@@ -121,6 +116,10 @@ inline std::string sideBySide(const char* title, const std::vector<std::string>&
     const std::string e = r < expected.size() ? expected[r] : "";
     const std::string a = r < actual.size() ? actual[r] : "";
     out << (e == a ? "  " : "> ") << '|' << widen(e, width) << "|  |" << widen(a, width) << "|\n";
+    const int row = region.top + static_cast<int>(r);
+    if ((expectedCursor && expectedCursor->row == row) || (actualCursor && actualCursor->row == row)) {
+      out << "   " << caret(expectedCursor, row) << "    " << caret(actualCursor, row) << '\n';
+    }
   }
   return out.str();
 }
@@ -134,7 +133,7 @@ inline ScreenPicture pictureOf(const CellGrid& grid, Region region = {}) {
     std::string text, fg, bg;
     for (int c = region.left; c < region.left + region.columns; ++c) {
       const Cell& cell = grid.at(r, c);
-      picture_detail::appendUtf8(text, cp437Glyph(cell.ch));
+      appendUtf8(text, cp437Glyph(cell.ch));
       fg += picture_detail::hexDigit(cell.foreground());
       bg += picture_detail::hexDigit(cell.background() + (cell.blink() ? 8 : 0));
     }
@@ -145,27 +144,79 @@ inline ScreenPicture pictureOf(const CellGrid& grid, Region region = {}) {
   return picture;
 }
 
-// Whether the region of the grid shows the expected picture; on failure, both pictures.
-inline ::testing::AssertionResult showsPicture(const CellGrid& grid, Region region, const ScreenPicture& expected) {
-  using namespace picture_detail;
-  const ScreenPicture actual = pictureOf(grid, region);
-  ScreenPicture want;
-  for (const std::string& row : expected.text) want.text.push_back(padText(row, region.columns));
-  want.fg = padMap(expected.fg, region.rows, region.columns);
-  want.bg = padMap(expected.bg, region.rows, region.columns);
+// A picture as C++ source, ready to paste into a test: rows without their trailing blanks,
+// maps shortened by the rules above.
+inline std::string snapshot(const ScreenPicture& picture, std::optional<CursorMark> cursor = std::nullopt) {
+  const auto shortMap = [](std::vector<std::string> map) {
+    for (std::string& row : map) {
+      while (row.size() > 1 && row[row.size() - 2] == row.back()) row.pop_back();
+    }
+    while (map.size() > 1 && map[map.size() - 2] == map.back()) map.pop_back();
+    return map;
+  };
+  const auto quoted = [](const std::vector<std::string>& rows, bool trimBlanks) {
+    std::string out = "{\n";
+    for (std::string row : rows) {
+      if (trimBlanks) row.erase(row.find_last_not_of(' ') + 1);
+      std::string escaped;
+      for (const char c : row) escaped += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
+      out += "        \"" + escaped + "\",\n";
+    }
+    return out + "    }";
+  };
+  std::string out = "ScreenPicture{\n    " + quoted(picture.text, true) + ",\n    " + quoted(shortMap(picture.fg), false) +
+                    ",\n    " + quoted(shortMap(picture.bg), false) + "}";
+  if (cursor) {
+    out += "\ncursor: CursorMark{" + std::to_string(cursor->row) + ", " + std::to_string(cursor->column) + ", " +
+           (cursor->visible ? "true" : "false") + "}";
+  }
+  return out + "\n";
+}
 
+// The expected picture filled out to the whole region, as pictureOf gives the actual one.
+inline ScreenPicture filledOut(const ScreenPicture& expected, Region region) {
+  ScreenPicture want;
+  for (const std::string& row : expected.text) want.text.push_back(picture_detail::padText(row, region.columns));
+  want.fg = picture_detail::padMap(expected.fg, region.rows, region.columns);
+  want.bg = picture_detail::padMap(expected.bg, region.rows, region.columns);
+  return want;
+}
+
+// Compares a filled-out expected picture with the actual one; on failure, both side by side
+// (the cursor marked with ^ under its cell when one is expected) and the actual one to paste.
+inline ::testing::AssertionResult comparePictures(const ScreenPicture& want, const ScreenPicture& actual, Region region,
+                                                  std::optional<CursorMark> wantCursor = std::nullopt,
+                                                  std::optional<CursorMark> actualCursor = std::nullopt) {
+  using namespace picture_detail;
   const bool textSame = want.text == actual.text;
   const bool fgSame = want.fg.empty() || want.fg == actual.fg;
   const bool bgSame = want.bg.empty() || want.bg == actual.bg;
-  if (textSame && fgSame && bgSame) return ::testing::AssertionSuccess();
+  const bool cursorSame = !wantCursor || wantCursor == actualCursor;
+  if (textSame && fgSame && bgSame && cursorSame) return ::testing::AssertionSuccess();
 
   ::testing::AssertionResult failure = ::testing::AssertionFailure();
   failure << "region at row " << region.top << ", column " << region.left << ", " << region.rows << " x "
           << region.columns << " (expected left, actual right)\n";
-  if (!textSame) failure << sideBySide("text", want.text, actual.text, region);
+  if (!textSame || !cursorSame) {
+    failure << sideBySide("text", want.text, actual.text, region, wantCursor, wantCursor ? actualCursor : std::nullopt);
+  }
+  if (!cursorSame) {
+    const auto describe = [](const std::optional<CursorMark>& cursor) {
+      if (!cursor) return std::string("unknown");
+      return "row " + std::to_string(cursor->row) + ", column " + std::to_string(cursor->column) +
+             (cursor->visible ? ", shown" : ", hidden");
+    };
+    failure << "cursor expected at " << describe(wantCursor) << ", is at " << describe(actualCursor) << '\n';
+  }
   if (!fgSame) failure << sideBySide("foreground", want.fg, actual.fg, region);
   if (!bgSame) failure << sideBySide("background + 8 for blink", want.bg, actual.bg, region);
+  failure << "actual, ready to paste:\n" << snapshot(actual, wantCursor ? actualCursor : std::nullopt);
   return failure;
+}
+
+// Whether the region of the grid shows the expected picture; on failure, both pictures.
+inline ::testing::AssertionResult showsPicture(const CellGrid& grid, Region region, const ScreenPicture& expected) {
+  return comparePictures(filledOut(expected, region), pictureOf(grid, region), region);
 }
 
 }  // namespace gooibak::testing

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real program in a pseudo-terminal behind libvterm and reads its screen cell by
-// cell. Every wait re-checks the screen as output arrives, up to a deadline.
+// cell. Every wait re-checks the screen as output arrives, up to a deadline. Whole
+// pictures, as the screen tests write them, are checked with support/vterm_picture.h.
 
 #include <sys/types.h>
 
