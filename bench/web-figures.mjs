@@ -121,6 +121,11 @@ try {
   await waitForPicture(page, pages, 'step0');
   await new Promise((r) => setTimeout(r, 500));
   idleReport('board with the mouse', await idleTasks(page, client, session.url, seconds * 1000));
+
+  // The control: while a stone drops, the same measurement sees the page's timers at work.
+  await page.keyboard.press('4');
+  const dropping = await idleTasks(page, client, session.url, 2000);
+  report('control: page\'s tasks while a stone drops, 2 s', `${dropping.pageTasks}`, 'many', dropping.pageTasks > 10);
 } finally {
   await session.close();
   fs.rmSync(expected, { recursive: true, force: true });
