@@ -146,7 +146,8 @@ mergeInto(LibraryManager.library, {
       }
     },
   },
-  $GooibakPage__postset: 'GooibakPage.attach();',
+  // The script loads beside the page: the listeners go on once the page's elements exist.
+  $GooibakPage__postset: "if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', GooibakPage.attach); else GooibakPage.attach();",
 
   gooibak_page_show__deps: ['$GooibakPage'],
   gooibak_page_show: function(blinkOn, blinkOff, differ) {
