@@ -8,7 +8,8 @@
 //     the board (goal: no task at all in 10 s), from a trace and the performance metrics.
 // Exit status 1 when a goal is missed.
 //
-//   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10]
+//   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
+// The time to the title page is the median of `runs` fresh pages.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,6 +24,7 @@ const option = (name, fallback) => {
 const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
 const site = path.resolve(root, option('site', 'build-web/site'));
 const seconds = Number(option('seconds', 10));
+const runs = Number(option('runs', 5));
 const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0 };
 const CALIBRATION_MS = 1099;
 
@@ -69,6 +71,15 @@ async function idleTasks(page, client, pageUrl, ms) {
   };
 }
 
+// Notes the moment of the page's first picture.
+function firstPicture() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (window.__firstPicture === undefined) window.__firstPicture = performance.now();
+    return put.apply(this, args);
+  };
+}
+
 let failed = false;
 const report = (what, value, goal, ok) => {
   console.log(`${what.padEnd(44)} ${value.padStart(14)}   goal ${goal}${ok ? '' : '   MISSED'}`);
@@ -94,24 +105,30 @@ try {
   client.on('Network.loadingFinished', (e) => {
     if (transfers.has(e.requestId)) transfers.get(e.requestId).bytes = e.encodedDataLength;
   });
-  await page.evaluateOnNewDocument(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (window.__firstPicture === undefined) window.__firstPicture = performance.now();
-      return put.apply(this, args);
-    };
-  });
+  await page.evaluateOnNewDocument(firstPicture);
   await page.goto(session.url);
   await page.waitForFunction(() => window.__firstPicture !== undefined, { timeout: 10000 });
   const titleMs = await page.evaluate(() => window.__firstPicture);
   const isTitle = await showsPicture(page, pages, 'title');
+  const titleTimes = [titleMs];
+  for (let run = 1; run < runs; ++run) {
+    const again = await session.browser.newPage();
+    await again.evaluateOnNewDocument(firstPicture);
+    await again.goto(session.url);
+    await again.waitForFunction(() => window.__firstPicture !== undefined, { timeout: 10000 });
+    titleTimes.push(await again.evaluate(() => window.__firstPicture));
+    await again.close();
+  }
+  titleTimes.sort((a, b) => a - b);
+  const medianTitleMs = titleTimes[Math.floor(titleTimes.length / 2)];
 
   await waitForPicture(page, pages, 'rules', 10000);
   const bytes = [...transfers.values()].reduce((sum, t) => sum + t.bytes, 0);
   for (const t of transfers.values()) console.log(`  ${t.url.replace(session.url, '/')}: ${t.bytes} bytes`);
   report('bytes transferred (gzip)', `${bytes} B`, '< 300 KB', bytes < GOALS.bytes);
-  report('navigation to the title page', `${titleMs.toFixed(0)} ms`, `<= ${CALIBRATION_MS + GOALS.titleLateMs} ms`,
-    isTitle && titleMs - CALIBRATION_MS <= GOALS.titleLateMs);
+  report(`navigation to the title page, median of ${runs}`, `${medianTitleMs.toFixed(0)} ms`,
+    `<= ${CALIBRATION_MS + GOALS.titleLateMs} ms`, isTitle && medianTitleMs - CALIBRATION_MS <= GOALS.titleLateMs);
+  console.log(`  every run: ${titleTimes.map((t) => t.toFixed(0)).join(', ')} ms`);
   if (!isTitle) console.log('  the first picture was not the title page');
 
   await new Promise((r) => setTimeout(r, 500));
