@@ -12,13 +12,13 @@ namespace {
 
 // The terminal version's amplitude, 4000 of 32767.
 constexpr double LEVEL = 0.122;
-// A change sounds 40 ms after its stamp: room for the page's scheduling, well within a
-// drop step. Between tones the stamps are laid anew when the audio clock has drifted so
-// far that a tone would start closer than 10 ms to what is being rendered, or needlessly
-// late.
-constexpr double LATENCY_S = 0.040;
+// A change sounds 60 ms after its stamp (the terminal version's sound trails by 64 ms):
+// room for a page that runs up to 40 ms behind its clock (WebClock::MOST_LATE). Between
+// tones the stamps are laid anew when the audio clock has drifted so far that a tone would
+// start closer than 10 ms to what is being rendered, or needlessly late.
+constexpr double LATENCY_S = 0.060;
 constexpr double MIN_LEAD_S = 0.010;
-constexpr double MAX_LEAD_S = 0.090;
+constexpr double MAX_LEAD_S = 0.110;
 
 class WebAudio final : public AudioOut {
  public:

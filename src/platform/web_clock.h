@@ -27,7 +27,7 @@ inline double pageMilliseconds(TimePoint at) {
 // lies exactly where the steps put it.
 class WebClock final : public Clock {
  public:
-  static constexpr std::chrono::milliseconds MOST_LATE{25};
+  static constexpr std::chrono::milliseconds MOST_LATE{40};
 
   TimePoint now() const override {
     const TimePoint real = pageClockNow();

@@ -103,15 +103,31 @@ function cellBytes(pixels, row, column) {
   return out;
 }
 
-async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// The canvas as 720 x 400 RGBA; with `cells`, only those cells are read (the rest stays
+// zero), which keeps the page's own work small while it plays.
+async function canvasPixels(page, cells = []) {
+  const data = await page.evaluate((wanted, cw, ch) => {
+    const context = document.getElementById('screen').getContext('2d');
+    const { width, height } = context.canvas;
+    const parts = wanted.length === 0 ? [context.getImageData(0, 0, width, height).data]
+      : wanted.map(([row, column]) => context.getImageData((column - 1) * cw, (row - 1) * ch, cw, ch).data);
     let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    for (const part of parts) {
+      for (let i = 0; i < part.length; i += 0x8000) text += String.fromCharCode.apply(null, part.subarray(i, i + 0x8000));
+    }
     return btoa(text);
+  }, cells, CELL_W, CELL_H);
+  const read = Buffer.from(data, 'base64');
+  if (cells.length === 0) return read;
+  const pixels = Buffer.alloc(WIDTH * HEIGHT * 4);
+  const cellBytesCount = CELL_W * CELL_H * 4;
+  cells.forEach(([row, column], k) => {
+    for (let y = 0; y < CELL_H; ++y) {
+      const from = k * cellBytesCount + y * CELL_W * 4;
+      read.copy(pixels, (((row - 1) * CELL_H + y) * WIDTH + (column - 1) * CELL_W) * 4, from, from + CELL_W * 4);
+    }
   });
-  return Buffer.from(data, 'base64');
+  return pixels;
 }
 
 // The cells of the checkpoint that the canvas shows in neither blink phase (or not in
@@ -145,7 +161,7 @@ export async function waitForPicture(page, s, name, timeoutMs = 15000, phase = u
   const until = Date.now() + timeoutMs;
   let wrong = [];
   for (;;) {
-    wrong = mismatches(await canvasPixels(page), s, c, phase);
+    wrong = mismatches(await canvasPixels(page, c.cells), s, c, phase);
     if (wrong.length === 0) return;
     if (Date.now() > until) break;
     await new Promise((r) => setTimeout(r, POLL_MS));
@@ -161,7 +177,8 @@ export function blinks(s, name) {
 
 // Whether the canvas shows the checkpoint's picture right now.
 export async function showsPicture(page, s, name) {
-  return mismatches(await canvasPixels(page), s, checkpoint(s, name)).length === 0;
+  const c = checkpoint(s, name);
+  return mismatches(await canvasPixels(page, c.cells), s, c).length === 0;
 }
 
 // The middle of a text cell on the page.
