@@ -3,7 +3,7 @@
 // fast display (a move is drawn at once: one picture from the key to the next question).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openPage, openAtFirstQuestion, scenario, waitForPicture, give, cellCentre, showsPicture, endLineShown } from './harness.mjs';
+import { start, openPage, openAtFirstQuestion, scenario, waitForPicture, give, cellCentre, showsPicture, endLineShown, expectations } from './harness.mjs';
 
 test('?mg&s: no mouse, no sound, fast display', async () => {
   const session = await start();
@@ -36,8 +36,7 @@ test('an unknown option letter: the usage text on the end line, and no game', as
     const end = await endLineShown(page, 5000);
     assert.match(end.text, /GOOIBAK is afgelopen/);
     const usage = await page.evaluate(() => document.getElementById('usage').textContent);
-    assert.equal(usage.split('\n')[0], 'GOOIBAK [opties]');
-    assert.equal(usage.split('\n').length, 4);
+    assert.deepEqual(usage.split('\n'), expectations.usage, 'the usage text as the native program prints it');
     assert.equal(await page.evaluate(() => window.__gooibak.puts), 0, 'no picture drawn');
     assert.ok(page.consoleLines.some((l) => l.startsWith('elapsed count = ')), 'the calibration line came first');
   } finally {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../game/game_search.h"
+#include "game/options.h"
 #include "game/startup.h"
 #include "platform/text_raster.h"
 #include "support/fake_host.h"
@@ -153,7 +154,19 @@ void writePicture(const std::string& path, const Frame& frame, bool blinkOn) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+}  // namespace
+
+// A JSON string of plain printable text.
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+namespace {
 
 // Plays one scenario and writes its pictures; returns its JSON.
 std::string playScenario(const Scenario& s, const std::string& folder) {
@@ -273,7 +286,17 @@ int main(int argc, char** argv) {
   try {
     std::ostringstream json;
     json << "{\"width\":" << gooibak::RASTER_WIDTH << ",\"height\":" << gooibak::RASTER_HEIGHT
-         << ",\"cellWidth\":" << gooibak::CELL_WIDTH << ",\"cellHeight\":" << gooibak::CELL_HEIGHT << ",\"scenarios\":{";
+         << ",\"cellWidth\":" << gooibak::CELL_WIDTH << ",\"cellHeight\":" << gooibak::CELL_HEIGHT;
+    // The usage text as the program prints it, for the page's end line after a bad option.
+    std::ostringstream usage;
+    gooibak::printUsage(usage);
+    json << ",\"usage\":[";
+    std::istringstream lines(usage.str());
+    bool firstLine = true;
+    for (std::string line; std::getline(lines, line); firstLine = false) {
+      json << (firstLine ? "" : ",") << gooibak::testing::quoted(line);
+    }
+    json << "],\"scenarios\":{";
     bool first = true;
     for (const auto& s : gooibak::testing::scenarios()) {
       json << (first ? "" : ",") << "\"" << s.name << "\":" << gooibak::testing::playScenario(s, folder);
