@@ -1,22 +1,20 @@
-// What an open sound device costs while the game waits for the human: one tone, then a
-// long idle stretch, measured as CPU time of the whole process (the audio thread included)
-// over wall time. Run it through audio_idle.sh, which puts SDL's disk driver in place of
-// a sound card.
+// What the sound costs while the game waits for the human: one tone, then a long idle
+// stretch, measured as CPU time and context switches of the whole process (every thread
+// of the back end included) over wall time. Run it through audio_idle.sh, which puts
+// SDL's disk driver in place of a sound card.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/sdl_audio.h"
 
 namespace gooibak {
 namespace {
-
-class SteadyClock final : public Clock {
- public:
-  TimePoint now() const override { return std::chrono::steady_clock::now(); }
-};
 
 double processCpuSeconds() {
   rusage usage{};
@@ -25,27 +23,44 @@ double processCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void idleWithDeviceOpen(benchmark::State& state) {
+// Context switches of every thread of the process so far.
+long long processSwitches() {
+  long long total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+void idleAfterATone(benchmark::State& state) {
   const auto idle = std::chrono::seconds(state.range(0));
   for (auto _ : state) {
-    SteadyClock clock;
-    auto audio = makeSdlAudio(clock);
-    audio->setTone(991.0, clock.now());
+    SdlAudio audio;
+    const auto now = std::chrono::steady_clock::now;
+    audio.setTone(991.0, now());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    audio->silence(clock.now());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the tone has sounded out
+    audio.silence(now());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // sounded out, and the device asleep
 
     const double cpuBefore = processCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
+    const long long switchesBefore = processSwitches();
+    const auto wallBefore = now();
     std::this_thread::sleep_for(idle);
     const double cpu = processCpuSeconds() - cpuBefore;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const long long switches = processSwitches() - switchesBefore;
+    const double wall = std::chrono::duration<double>(now() - wallBefore).count();
 
-    audio->close();
+    audio.close();
     state.counters["idle_cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["switches_per_second"] = static_cast<double>(switches) / wall;
   }
 }
-BENCHMARK(idleWithDeviceOpen)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleAfterATone)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace gooibak

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "first_turn.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -28,7 +29,7 @@ using std::chrono::milliseconds;
 constexpr int COLUMN = 8;
 constexpr int ROW = 1;
 constexpr double BYTES_GOAL = 60.0;
-constexpr double TIME_GOAL_PERCENT = 3.0;
+constexpr double TIME_GOAL_PERCENT = 0.1;
 // Output closer together than this belongs to one picture.
 constexpr auto SAME_PICTURE = milliseconds(4);
 
@@ -66,16 +67,7 @@ std::optional<Measurement> measure(bool soundOff) {
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
   }
   VtermSession s(options);
-  if (!s.waitForText(25, 25, "Wil jij beginnen ?", milliseconds(30000))) {
-    std::fprintf(stderr, "drop_bytes: no question who begins\n%s\n", s.screenText().c_str());
-    return std::nullopt;
-  }
-  s.sendKeys("j");
-  if (!s.waitForText(23, 8, "╚═════╧", milliseconds(5000))) {
-    std::fprintf(stderr, "drop_bytes: no board screen\n%s\n", s.screenText().c_str());
-    return std::nullopt;
-  }
-  s.drain(milliseconds(500));
+  if (!gooibak::bench::reachFirstTurn(s, "drop_bytes")) return std::nullopt;
 
   const std::size_t before = s.bytesReceived();
   std::size_t dropEnd = before;
@@ -148,7 +140,7 @@ int main(int argc, char** argv) {
       allMet = allMet && bytesMet && timeMet;
       std::printf(
           "sound %-3s: %zu bytes in %d pictures, %.1f bytes per step (largest picture %zu) [goal <= %.0f: %s]; "
-          "%.0f ms against %.0f ms computed, %+.2f %% [goal within %.0f %%: %s]\n",
+          "%.1f ms against %.0f ms, the sum of its steps: %+.3f %% [goal within %.1f %%: %s]\n",
           soundOff ? "off" : "on", m->bytes, m->pictures, perStep, m->largestPicture, BYTES_GOAL, verdict(bytesMet),
           m->ms, computed, deviation, TIME_GOAL_PERCENT, verdict(timeMet));
       if (verbose) {

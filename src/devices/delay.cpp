@@ -21,6 +21,7 @@ void calibrateDelay(Devices& devices) {
   std::optional<std::int16_t> unit;
   do {
     devices.state.delayUnit = CALIBRATION_UNIT;
+    devices.state.timeline.reset();  // the measured pause starts now
     const TimePoint start = devices.host.clock().now();
     pause(devices, CALIBRATION_PAUSE);
     const TimePoint end = devices.host.clock().now();
@@ -28,6 +29,8 @@ void calibrateDelay(Devices& devices) {
     unit = delayUnitFor(elapsed);
   } while (!unit);
   devices.state.delayUnit = *unit;
+  // The first wait after start-up (the title page) counts from its own start.
+  devices.state.timeline.reset();
 
   char line[80];
   std::snprintf(line, sizeof line, "elapsed count = %ld Time constant = %d\n", static_cast<long>(elapsed),
@@ -35,11 +38,24 @@ void calibrateDelay(Devices& devices) {
   devices.host.out() << line << std::flush;
 }
 
+TimePoint timelineNow(Devices& devices) {
+  const TimePoint now = devices.host.clock().now();
+  std::optional<TimePoint>& timeline = devices.state.timeline;
+  if (!timeline || now - *timeline > MAX_LAG) timeline = now;
+  return *timeline;
+}
+
+void waitOnTimeline(Devices& devices, TimePoint deadline) {
+  devices.state.timeline = deadline;
+  Clock& clock = devices.host.clock();
+  do {
+    devices.waitUntil(deadline);
+  } while (clock.now() < deadline);
+}
+
 void pause(Devices& devices, std::int16_t n) {
   if (n <= 0) return;
-  Clock& clock = devices.host.clock();
-  const TimePoint deadline = clock.now() + Milliseconds(n);
-  while (clock.now() < deadline) devices.waitUntil(deadline);
+  waitOnTimeline(devices, timelineNow(devices) + Milliseconds(n));
 }
 
 }  // namespace gooibak

@@ -18,6 +18,7 @@ struct DeviceState {
   std::int16_t delayUnit = 0;
   std::uint16_t savedCursorShape = 0;    // the shape showCursor gives back
   MouseState mouseState;                 // the mouse driver's last answer
+  std::optional<TimePoint> timeline;     // where the last pause or tone ended
 };
 
 class Devices final : public InputSink {

@@ -16,14 +16,15 @@ double pitchForDivisor(std::uint16_t divisor) {
 
 void speakerOn(Devices& devices, double frequency) {
   if (devices.settings.soundOff) return;
-  devices.host.audio().setTone(pitchForDivisor(speakerDivisor(frequency)), devices.host.clock().now());
+  devices.host.audio().setTone(pitchForDivisor(speakerDivisor(frequency)), timelineNow(devices));
 }
 
-void speakerOff(Devices& devices) { devices.host.audio().silence(devices.host.clock().now()); }
+void speakerOff(Devices& devices) { devices.host.audio().silence(timelineNow(devices)); }
 
 void tone(Devices& devices, double frequency, std::int16_t duration) {
   if (devices.settings.soundOff) return;
   speakerOn(devices, frequency);
+  // The tone ends exactly its length after the moment it was stamped with.
   pause(devices, duration);
   speakerOff(devices);
 }

@@ -1,7 +1,4 @@
 #include "game/startup.h"
 #include "platform/real_host.h"
 
-int main(int argc, char** argv) {
-  auto host = gooibak::makeRealHost();
-  return gooibak::runGooibak(argc, argv, *host);
-}
+int main(int argc, char** argv) { gooibak::runOnRealHost(gooibak::runGooibak, argc, argv); }

@@ -15,6 +15,13 @@ namespace gooibak {
 
 namespace {
 
+// Whether the options, once read, will leave the sound on; read here on a copy, before
+// their time, so the sound can get ready during the calibration.
+bool soundStaysOn(int argc, const char* const* argv, const Settings& settings) {
+  Settings ahead = settings;
+  return readOptions(argc, argv, ahead) == OptionsOutcome::Play && ahead.soundOff == 0;
+}
+
 // Start-up to shut-down, as one run; a ProgramEnd may cut it short anywhere.
 int runStages(int argc, const char* const* argv, Host& host, Settings& settings, TextScreen& screen,
               Devices& devices) {
@@ -23,6 +30,7 @@ int runStages(int argc, const char* const* argv, Host& host, Settings& settings,
   settings.fastDisplay = 0;
   // The mouse is asked for whatever the options say: they are read later.
   settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
+  if (soundStaysOn(argc, argv, settings)) host.audio().prepare();
   calibrateDelay(devices);
 
   switch (readOptions(argc, argv, settings)) {
@@ -45,8 +53,8 @@ int runStages(int argc, const char* const* argv, Host& host, Settings& settings,
   Game game{devices, rules, {}};
   playGames(game);
   screen.clearScreen();
-  host.audio().close();
   screen.restoreVideoMode();
+  host.audio().close();
   return 0;
 }
 
@@ -56,10 +64,11 @@ int runGooibak(int argc, const char* const* argv, Host& host) {
   Settings settings;
   TextScreen screen(host.terminal());
   Devices devices(settings, screen, host);
-  // However the run ends, the speaker is silent and the terminal as it was found.
+  // However the run ends, the terminal is as it was found and the speaker silent; the
+  // terminal first, since closing the sound may wait a moment for a stalled device.
   const auto giveBack = [&] {
-    host.audio().close();
     host.terminal().restore();
+    host.audio().close();
   };
   try {
     return runStages(argc, argv, host, settings, screen, devices);

@@ -7,7 +7,9 @@ namespace gooibak {
 using TimePoint = std::chrono::steady_clock::time_point;
 using Milliseconds = std::chrono::milliseconds;
 
-// The steady clock that every pause and tone is measured on.
+// The steady clock that every pause and tone is measured on. Contract: now() never goes
+// backwards, costs no wait and may be called from the game thread at any time; the real
+// clock is std::chrono::steady_clock, a fake one moves only when the program waits.
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -1,5 +1,7 @@
 #include "platform/real_host.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/ncurses_terminal.h"
@@ -18,19 +20,23 @@ class SteadyClock final : public Clock {
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(takeOverSignals()), audio_(makeSdlAudio(clock_)) {}
+  RealHost() : terminal_(takeOverSignals()) {}
+  // The terminal first: closing the sound may wait a moment for a stalled device.
   ~RealHost() override {
-    audio_->close();
     terminal_.restore();
+    audio_.close();
   }
 
   Clock& clock() override { return clock_; }
   InputPump& input() override { return terminal_; }
-  AudioOut& audio() override { return *audio_; }
+  AudioOut& audio() override { return audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
+  bool soundStalled() const { return audio_.stalled(); }
   bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
   bool openTerminal() override {
+    // A sound back end still starting keeps standard error closed: a failure must be seen.
+    audio_.awaitStarted(Milliseconds(1000));
     std::cout.flush();
     return terminal_.open();
   }
@@ -38,11 +44,22 @@ class RealHost final : public Host {
  private:
   SteadyClock clock_;
   NcursesTerminal terminal_;
-  std::unique_ptr<AudioOut> audio_;
+  SdlAudio audio_;
 };
 
 }  // namespace
 
 std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
+
+void runOnRealHost(int (*program)(int, const char* const*, Host&), int argc, const char* const* argv) {
+  auto host = std::make_unique<RealHost>();
+  const int status = program(argc, argv, *host);
+  const bool stalled = host->soundStalled();
+  host.reset();
+  if (!stalled) std::exit(status);
+  std::cout.flush();
+  std::fflush(stdout);
+  std::_Exit(status);
+}
 
 }  // namespace gooibak

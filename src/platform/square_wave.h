@@ -32,7 +32,6 @@ class SquareWave {
   }
 
   std::int64_t position() const { return position_; }
-  bool sounding() const { return step_ > 0.0; }
 
  private:
   void setPitch(double hertz) {

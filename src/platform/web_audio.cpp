@@ -24,6 +24,10 @@ class WebAudio final : public AudioOut {
  public:
   explicit WebAudio(const Clock& clock) : clock_(clock) {}
 
+  // Nothing to get ready ahead: a page's audio can start only from a gesture, and the page
+  // starts it at the first key, click or tap.
+  void prepare() override {}
+
   void setTone(double hertz, TimePoint at) override {
     if (hertz > 0.0 && started(at)) schedule(hertz, at);
   }

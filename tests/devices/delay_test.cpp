@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "devices/keyboard.h"
 #include "support/fake_machine.h"
 
@@ -52,6 +54,45 @@ TEST_F(DelayTest, PauseWaitsItsMillisecondsOnTheClock) {
     pause(devices, n);
     EXPECT_EQ(host.clockImpl.elapsedMs() - before, n);
   }
+}
+
+TEST_F(DelayTest, PausesCountFromWhereTheLastEndedUnlessTheProgramFellMoreThanAStepBehind) {
+  struct Step {
+    long long workMs;  // the program is busy this long before the pause
+    std::int16_t pauseMs;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    long long endMs;
+  };
+  const std::vector<Case> cases = {
+      {"work between pauses is absorbed", {{3, 20}, {3, 30}, {3, 50}, {1, 55}}, 3 + 155},
+      {"behind by less than a step: caught up", {{0, 20}, {45, 20}, {0, 20}, {0, 50}}, 110},
+      {"behind by more than a step: afresh from now", {{0, 20}, {60, 20}, {0, 30}}, 130},
+      {"stopped for seconds", {{0, 50}, {5000, 50}, {0, 20}}, 5120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeMachine machine;
+    for (const Step& s : c.steps) {
+      machine.host.clockImpl.advanceTo(machine.host.clockImpl.now() + Milliseconds(s.workMs));
+      pause(machine.devices, s.pauseMs);
+    }
+    EXPECT_EQ(machine.host.clockImpl.elapsedMs(), c.endMs);
+  }
+}
+
+TEST_F(DelayTest, TheCalibrationMeasuresItsOwnPauseWhateverCameBefore) {
+  pause(devices, 20);
+  host.clockImpl.advanceTo(host.clockImpl.now() + Milliseconds(30));
+  calibrateDelay(devices);
+  EXPECT_EQ(host.output.str(), "elapsed count = 20 Time constant = 142\n");
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 50 + 1099);
+  // The next pause counts from its own start.
+  host.clockImpl.advanceTo(host.clockImpl.now() + Milliseconds(10));
+  pause(devices, 20);
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 50 + 1099 + 10 + 20);
 }
 
 TEST_F(DelayTest, PauseOfZeroOrLessReturnsAtOnce) {

@@ -62,6 +62,25 @@ TEST_F(SpeakerTest, ASecondSpeakerOnChangesThePitchWithoutSilenceBetween) {
   EXPECT_EQ(calls()[2].at, at(100));
 }
 
+TEST_F(SpeakerTest, TonesAreStampedOnTheTimelineSoWorkBetweenThemTakesNoTime) {
+  tone(devices, 80, 30);
+  host.clockImpl.advanceTo(at(32));  // drawing the next picture
+  pause(devices, 20);
+  host.clockImpl.advanceTo(at(53));
+  speakerOn(devices, 1000);
+  host.clockImpl.advanceTo(at(54));
+  pause(devices, 50);
+  tone(devices, 80, 30);
+  EXPECT_EQ(host.clockImpl.elapsedMs(), 130);
+  const std::vector<std::pair<Call::Kind, long long>> want = {
+      {Call::Tone, 0}, {Call::Silence, 30}, {Call::Tone, 50}, {Call::Tone, 100}, {Call::Silence, 130}};
+  ASSERT_EQ(calls().size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(calls()[i].kind, want[i].first) << i;
+    EXPECT_EQ(calls()[i].at, at(want[i].second)) << i;
+  }
+}
+
 TEST_F(SpeakerTest, SoundOffSilencesEverythingAndToneDoesNotWait) {
   settings.soundOff = 1;
   speakerOn(devices, 300);

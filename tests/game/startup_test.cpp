@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,26 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
     EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
     EXPECT_TRUE(host.terminalImpl.reporting.empty());
+  }
+}
+
+TEST(Startup, TheSoundGetsReadyBeforeTheCalibrationOnlyWhenTheOptionsLeaveItOn) {
+  struct Case {
+    std::vector<const char*> args;
+    bool prepared;
+  };
+  for (const Case& c : {Case{{}, true}, Case{{"-m", "abc"}, true}, Case{{"-g"}, false}, Case{{"-mN"}, false},
+                        Case{{"-s", "-G"}, false}, Case{{"-?"}, false}, Case{{"-x"}, false}}) {
+    FakeHost host;
+    host.pump.type("jen");
+    run(host, c.args);
+    const auto& calls = host.audioImpl.calls;
+    const auto prepares = std::count_if(calls.begin(), calls.end(),
+                                        [](const RecordingAudio::Call& call) { return call.kind == RecordingAudio::Call::Prepare; });
+    EXPECT_EQ(prepares, c.prepared ? 1 : 0) << (c.args.empty() ? "" : c.args.back());
+    if (c.prepared) {
+      EXPECT_EQ(calls.front().kind, RecordingAudio::Call::Prepare);
+    }
   }
 }
 

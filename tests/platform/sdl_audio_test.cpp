@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -63,7 +70,7 @@ class SoundHost final : public Host {
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
-  std::unique_ptr<AudioOut> audioImpl = makeSdlAudio(clockImpl);
+  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>();
   std::ostringstream output;
   testing::FakeTerminal terminalImpl;
 };
@@ -100,8 +107,9 @@ struct Segment {
   double hertz;
   double ms;
 };
+constexpr double AFTER_SLEEP = -1.0;  // a tone after the device has slept: its start is its own
 struct ExpectedRun {
-  double startMs;  // after the first run's start
+  double startMs;  // after the first run's start, or AFTER_SLEEP
   std::vector<Segment> segments;
 };
 struct Scenario {
@@ -112,13 +120,76 @@ struct Scenario {
 
 double pitchOf(double asked) { return pitchForDivisor(speakerDivisor(asked)); }
 
+// SDL's disk driver writing into a FIFO. The reader keeps whatever arrives, over every
+// time the device is opened (a file would be emptied at each opening), until it is
+// stopped; a reader that never reads makes a device that stalls once the pipe is full.
+class FifoSink {
+ public:
+  explicit FifoSink(bool reading)
+      : path_(std::string(::testing::TempDir()) + "gooibak_audio_" + std::to_string(getpid()) + ".fifo") {
+    std::remove(path_.c_str());
+    mkfifo(path_.c_str(), 0600);
+    // Read and write: the device can open it at once, and a closed device is no end.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+    if (reading) reader_ = std::thread([this] { read(); });
+  }
+  ~FifoSink() {
+    stop();
+    ::close(fd_);
+    std::remove(path_.c_str());
+  }
+  FifoSink(const FifoSink&) = delete;
+  FifoSink& operator=(const FifoSink&) = delete;
+
+  std::vector<std::int16_t> samples() {
+    stop();
+    std::vector<std::int16_t> out(bytes_.size() / sizeof(std::int16_t));
+    std::memcpy(out.data(), bytes_.data(), out.size() * sizeof(std::int16_t));
+    return out;
+  }
+
+ private:
+  void stop() {
+    stopping_ = true;
+    if (reader_.joinable()) reader_.join();
+  }
+  void read() {
+    char buffer[8192];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) == 1) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) bytes_.insert(bytes_.end(), buffer, buffer + n);
+      } else if (stopping_) {
+        return;
+      }
+    }
+  }
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::vector<char> bytes_;
+  std::thread reader_;
+};
+
+// The threads SDL runs a device on.
+int deviceThreads() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    n += name.rfind("SDLAudio", 0) == 0;
+  }
+  return n;
+}
+
 // Plays a scenario through the speaker onto SDL's disk driver and returns the samples.
 std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) {
-  const std::string path = std::string(::testing::TempDir()) + "gooibak_audio_" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-  unsetenv("SDL_DISKAUDIODELAY");
-  std::remove(path.c_str());
+  FifoSink sink(true);
   {
     StderrCapture capture;
     SoundHost host;
@@ -131,11 +202,7 @@ std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) 
     host.audio().close();
     errors = capture.text();
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  for (std::int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
-  std::remove(path.c_str());
-  return samples;
+  return sink.samples();
 }
 
 TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
@@ -159,6 +226,23 @@ TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
          tone(d, 80, 30);
        },
        {{0, {{pitchOf(1000), 50}, {pitchOf(500), 50}, {pitchOf(300), 50}, {pitchOf(80), 30}}}}},
+      {"after a silence the device sleeps; the next tones sound as before",
+       [](Devices& d) {
+         tone(d, 1000, 50);
+         pause(d, 20);
+         tone(d, 80, 30);
+         EXPECT_EQ(deviceThreads(), 1) << "the device runs while it plays";
+         pause(d, 600);
+         EXPECT_EQ(deviceThreads(), 0) << "the device sleeps";
+         for (const double hz : {1000.0, 500.0}) {
+           speakerOn(d, hz);
+           pause(d, 50);
+         }
+         tone(d, 80, 30);
+       },
+       {{0, {{pitchOf(1000), 50}}},
+        {70, {{pitchOf(80), 30}}},
+        {AFTER_SLEEP, {{pitchOf(1000), 50}, {pitchOf(500), 50}, {pitchOf(80), 30}}}}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -172,7 +256,9 @@ TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
     for (std::size_t r = 0; r < runs.size(); ++r) {
       SCOPED_TRACE("tone " + std::to_string(r));
       const ExpectedRun& want = scenario.runs[r];
-      EXPECT_NEAR((runs[r].start - runs[0].start) / SAMPLES_PER_MS, want.startMs, 1.0);
+      if (want.startMs != AFTER_SLEEP) {
+        EXPECT_NEAR((runs[r].start - runs[0].start) / SAMPLES_PER_MS, want.startMs, 1.0);
+      }
       double totalMs = 0;
       std::vector<double> pitches;
       for (const Segment& s : want.segments) {
@@ -223,13 +309,38 @@ TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength
   unsetenv("AUDIODEV");
 }
 
+TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
+  // The device's thread stays blocked in its write; when the pipe goes at the end, that
+  // write must fail rather than kill the test.
+  std::signal(SIGPIPE, SIG_IGN);
+  FifoSink sink(false);  // nobody reads: the pipe fills and the device's thread blocks
+  StderrCapture capture;
+  SoundHost host;
+  Settings settings;
+  TextScreen screen{host.terminalImpl};
+  Devices devices{settings, screen, host};
+  // Three seconds of clicks, well past the pipe's 0.7 s of samples and past the ring's
+  // room for changes.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 300; ++i) {
+    tone(devices, 80, 5);
+    pause(devices, 5);
+  }
+  const auto played = std::chrono::steady_clock::now() - start;
+  host.audio().close();
+  const auto closed = std::chrono::steady_clock::now() - start - played;
+  EXPECT_LT(played, std::chrono::milliseconds(3000 + 1000)) << "the tones waited for the device";
+  EXPECT_LT(closed, std::chrono::milliseconds(1000)) << "the close waited for the device";
+  EXPECT_EQ(capture.text(), "");
+}
+
 TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   const std::string path = std::string(::testing::TempDir()) + "gooibak_closed_" + std::to_string(getpid()) + ".raw";
   std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   PacedClock clock;
-  auto audio = makeSdlAudio(clock);
+  auto audio = std::make_unique<SdlAudio>();
   audio->silence(clock.now());
   audio->close();
   audio->setTone(440.0, clock.now());

@@ -119,10 +119,11 @@ class FakePump final : public InputPump {
 class RecordingAudio final : public AudioOut {
  public:
   struct Call {
-    enum Kind { Tone, Silence, Close } kind;
+    enum Kind { Prepare, Tone, Silence, Close } kind;
     double hertz;
     TimePoint at;
   };
+  void prepare() override { calls.push_back({Call::Prepare, 0.0, {}}); }
   void setTone(double hertz, TimePoint at) override { calls.push_back({Call::Tone, hertz, at}); }
   void silence(TimePoint at) override { calls.push_back({Call::Silence, 0.0, at}); }
   void close() override { calls.push_back({Call::Close, 0.0, {}}); }

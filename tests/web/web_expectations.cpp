@@ -248,7 +248,10 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     json << ",\"tones\":[";
     bool first = true;
     for (const auto& call : host.audio_.calls) {
-      if (call.at < inputTime(1) || call.at >= inputTime(2) || call.kind == RecordingAudio::Call::Close) continue;
+      if (call.at < inputTime(1) || call.at >= inputTime(2) || call.kind == RecordingAudio::Call::Close ||
+          call.kind == RecordingAudio::Call::Prepare) {
+        continue;
+      }
       const double ms = std::chrono::duration<double, std::milli>(call.at - inputTime(1)).count();
       json << (first ? "" : ",") << "{\"hertz\":" << call.hertz << ",\"ms\":" << ms << "}";
       first = false;

@@ -1,0 +1,86 @@
+// The real program with a sound device that stops taking samples: SDL's disk driver
+// writing into a FIFO whose reader has been stopped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "game_timing.h"
+#include "support/vterm_session.h"
+
+namespace gooibak::testing {
+namespace {
+
+// A child that reads the FIFO until it is stopped, and is stopped on demand. It holds the
+// FIFO open from the start (for writing too, so its open does not wait for the program's).
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path) : pid_(fork()) {
+    if (pid_ != 0) return;
+    const int fd = ::open(path.c_str(), O_RDWR);
+    char buffer[4096];
+    while (fd >= 0 && ::read(fd, buffer, sizeof buffer) >= 0) {
+    }
+    _exit(0);
+  }
+  ~FifoReader() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  void stop() { kill(pid_, SIGSTOP); }
+
+ private:
+  pid_t pid_;
+};
+
+bool stoneAt(const VtermSession& s, int row, int column) { return s.cell(row, column).ch == FULL_BLOCK; }
+
+// Milliseconds of a drop with sound, as its steps add up: the descent's four steps of
+// 100, then travel, fall and reel-back in steps of 50.
+double moveSteps(int column, int row, bool human) {
+  const int c = 6 * column + 3;
+  const int travel = human ? c - 2 : 74 - c;
+  const int reelBack = human ? c - 9 + row : 66 - c + row;
+  return 4 * 100.0 + (travel + (9 - row) + reelBack) * 50.0;
+}
+
+TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
+  const std::string fifo = ::testing::TempDir() + "gooibak_stalled_" + std::to_string(getpid()) + ".fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader reader(fifo);
+  VtermSession s({.args = {"-m"}, .env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo}}});
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+  reader.stop();  // from now on the pipe fills, and then the device's writes block
+  s.sendKeys("j");
+  ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+
+  // The human's stone into column 8, row 1, and the computer's answer. The first 0.7 s
+  // of samples fill the pipe; every sample after that waits for a stopped reader.
+  s.sendKeys("8");
+  ASSERT_TRUE(s.waitFor([&] { return stoneAt(s, 2, 2); }, STEP));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int column = static_cast<int>(s.cell(18, 73).ch) - '0';
+  ASSERT_GE(column, 1);
+  ASSERT_LE(column, 8);
+  EXPECT_NEAR(ms, moveSteps(8, 1, true) + moveSteps(column, column == 8 ? 2 : 1, false), 150.0)
+      << "the drops waited for the device";
+
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM) << "the end waited for the device";
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(s.mouseMode(), 0);
+  std::remove(fifo.c_str());
+}
+
+}  // namespace
+}  // namespace gooibak::testing
