@@ -63,9 +63,7 @@ mergeInto(LibraryManager.library, {
       var column = clamp(Math.floor((e.clientX - rect.left) / rect.width * page.COLUMNS) + 1, page.COLUMNS);
       var row = clamp(Math.floor((e.clientY - rect.top) / rect.height * page.ROWS) + 1, page.ROWS);
       var cell = row * 100 + column;
-      if (!pressed && !released) {
-        if (page.lastMove === cell) return;
-      }
+      if (!pressed && !released && page.lastMove === cell) return;
       page.lastMove = cell;
       page.push({kind: page.POINTER, row: row, column: column, pressed: pressed, released: released});
     },

@@ -37,6 +37,8 @@ void WebTerminal::restore() {
 }
 
 void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
+  // The first look is at the clock as the program sees it (it may hold at a deadline that
+  // this one already equals); after a sleep, at the page's clock.
   for (bool first = true;; first = false) {
     if (deliverArrived()) {
       clock_.holdAt(pageClockNow());
