@@ -66,6 +66,8 @@ std::optional<Measurement> measure(bool soundOff) {
   if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
   }
+  // The colours the game starts with, not the theme's that the test terminal asks for.
+  options.env.emplace_back("GOOIBAK_PALETTE", "");
   VtermSession s(options);
   if (!gooibak::bench::reachFirstTurn(s, "drop_bytes")) return std::nullopt;
 

@@ -17,6 +17,7 @@
 
 #include "platform/ascii_glyph.h"
 #include "platform/cp437.h"
+#include "platform/curses_colours.h"
 #include "platform/terminal_probe.h"
 
 namespace gooibak {
@@ -83,7 +84,8 @@ bool NcursesTerminal::open() {
   }
   unicode_ = chooseUnicodeLocale();
 
-  screen_ = newterm(nullptr, stdout, stdin);
+  const std::optional<std::string> colourType = directColourTerminalType();
+  screen_ = newterm(colourType ? colourType->c_str() : nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     complain(problemText(TerminalProblem::UnknownTerm));
     return false;
@@ -109,14 +111,7 @@ bool NcursesTerminal::open() {
   const char* kmous = tigetstr("kmous");
   mouseDeclared_ = (kmous != nullptr && kmous != reinterpret_cast<char*>(-1) && kmous[0] != '\0') || has_mouse();
 
-  const char* noColor = std::getenv("NO_COLOR");
-  const bool colours = has_colors() && (noColor == nullptr || noColor[0] == '\0');
-  if (colours) {
-    start_color();
-    // Outside the 80 x 25 screen (and for the size notice) the terminal's own colours.
-    use_default_colors();
-  }
-  depth_ = colourDepthFor(colours, colours ? COLORS : 0, noColor);
+  depth_ = startColours();
   open_ = true;
   onScreenValid_ = false;
   cursorState_ = -1;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/colour_space_field.h"
 #include "support/utf8.h"
 
 namespace gooibak::testing {
@@ -49,6 +50,9 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   unsetenv("LINES");
   unsetenv("COLUMNS");
   unsetenv("NO_COLOR");
+  unsetenv("COLORTERM");
+  // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
+  setenv("GOOIBAK_PALETTE", "terminal", 1);
   setenv("TERM", options.term.c_str(), 1);
   for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
 
@@ -77,6 +81,7 @@ struct VtermSession::Impl {
   bool cursorVisible = true;
   int mouseMode = 0;
   std::size_t bytes = 0;
+  ColourSpaceFieldFix colourFix;
 
   static void output(const char* s, std::size_t len, void* user) {
     writeAll(static_cast<Impl*>(user)->master, s, len);
@@ -151,7 +156,8 @@ struct VtermSession::Impl {
       }
       out += in[i++];
     }
-    vterm_input_write(vt, out.data(), out.size());
+    const std::string fixed = colourFix.rewrite(out);
+    vterm_input_write(vt, fixed.data(), fixed.size());
   }
 
   bool reap(int options) {
@@ -367,6 +373,31 @@ void VtermSession::hangUp() {
 pid_t VtermSession::pid() const { return impl_->pid; }
 
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
+
+namespace {
+
+VtermColour colourOf(const VTermColor& colour, bool foreground) {
+  VtermColour seen;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return seen;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    seen.kind = VtermColour::Kind::Indexed;
+    seen.index = colour.indexed.idx;
+  } else {
+    seen.kind = VtermColour::Kind::Direct;
+    seen.r = colour.rgb.red;
+    seen.g = colour.rgb.green;
+    seen.b = colour.rgb.blue;
+  }
+  return seen;
+}
+
+}  // namespace
+
+VtermCellColours VtermSession::cellColours(int row, int column) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
+  return {colourOf(c.fg, true), colourOf(c.bg, false)};
+}
 
 std::string gooibakBinary() { return GOOIBAK_BINARY; }
 

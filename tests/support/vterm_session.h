@@ -35,6 +35,20 @@ struct VtermCell {
   bool reverse = false;
 };
 
+// A colour as the terminal was sent it: its default, a palette index or an RGB value.
+struct VtermColour {
+  enum class Kind { Default, Indexed, Direct };
+  Kind kind = Kind::Default;
+  int index = -1;  // Indexed
+  int r = 0, g = 0, b = 0;  // Direct
+  friend bool operator==(const VtermColour&, const VtermColour&) = default;
+};
+
+struct VtermCellColours {
+  VtermColour fg;
+  VtermColour bg;
+};
+
 class VtermSession {
  public:
   explicit VtermSession(VtermOptions options);
@@ -58,6 +72,7 @@ class VtermSession {
 
   // 1-based, as on the text screen.
   VtermCell cell(int row, int column) const;
+  VtermCellColours cellColours(int row, int column) const;  // both kinds, unlike cell()
   std::string rowText(int row) const;  // UTF-8, erased cells as blanks, trailing blanks kept
   std::string screenText() const;      // all rows, joined by newlines
 

@@ -1,0 +1,254 @@
+// The colours a terminal is sent, read back through libvterm: the PC's own colours as the
+// nearest 256-colour entries or as exact RGB, and the theme's ANSI indices where asked for
+// or where the terminal has no more.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_search.h"
+#include "game_timing.h"
+#include "platform/colour_map.h"
+#include "platform/text_colour.h"
+#include "support/colour_space_field.h"
+#include "support/contrast.h"
+#include "support/terminal_colours.h"
+#include "support/vterm_session.h"
+
+namespace gooibak::testing {
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+enum class Look {
+  Nearest256,  // the 256-colour entries nearest to the PC's colours
+  Exact,       // the PC's colours as 24-bit RGB
+  Ansi16,      // the sixteen ANSI indices, bright ones as 8..15
+  Ansi8,       // the eight ANSI indices, bright ones in bold
+};
+
+struct Mode {
+  const char* name;
+  std::string term;
+  Env env;
+  Look look;
+};
+
+// Names the mode in test names instead of its bytes.
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+// The test terminal starts every program with the theme's palette asked for; an empty
+// value gives the program's own default back.
+Env withEnv(Env extra) {
+  Env env = {{"GOOIBAK_PALETTE", ""}};
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+const Mode MODES[] = {
+    {"Xterm256", "xterm-256color", withEnv({}), Look::Nearest256},
+    {"XtermDirect", "xterm-direct", withEnv({}), Look::Exact},
+    {"ColortermTruecolor", "xterm-256color", withEnv({{"COLORTERM", "truecolor"}}), Look::Exact},
+    {"Colorterm24bit", "xterm-256color", withEnv({{"COLORTERM", "24bit"}}), Look::Exact},
+    {"PaletteTerminal", "xterm-256color", withEnv({{"GOOIBAK_PALETTE", "terminal"}, {"COLORTERM", "truecolor"}}),
+     Look::Ansi16},
+    {"Xterm16", "xterm-16color", withEnv({}), Look::Ansi16},
+    // xterm-direct has only the eight ANSI colours below its packed RGB values.
+    {"XtermDirectPaletteTerminal", "xterm-direct", withEnv({{"GOOIBAK_PALETTE", "terminal"}}), Look::Ansi8},
+};
+
+// The xterm entries nearest to the PC's colours, in PC order.
+constexpr int NEAREST[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+VtermColour indexed(int index) { return {VtermColour::Kind::Indexed, index}; }
+
+VtermColour direct(Rgb rgb) { return {VtermColour::Kind::Direct, -1, rgb.r, rgb.g, rgb.b}; }
+
+VtermColour expectedColour(Look look, int pc) {
+  switch (look) {
+    case Look::Nearest256: return indexed(NEAREST[pc]);
+    case Look::Exact:
+      // Colour number 0 would be read as the theme's black: one step of green above it.
+      return direct(pc == colour::BLACK ? Rgb{0, 1, 0} : PC_PALETTE[static_cast<std::size_t>(pc)]);
+    case Look::Ansi16: return indexed(ansiIndex(pc));
+    case Look::Ansi8: return indexed(ansiIndex(pc & 7));
+  }
+  return {};
+}
+
+std::string describe(const VtermColour& c) {
+  switch (c.kind) {
+    case VtermColour::Kind::Default: return "default";
+    case VtermColour::Kind::Indexed: return "index " + std::to_string(c.index);
+    case VtermColour::Kind::Direct:
+      return "rgb " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+  }
+  return "?";
+}
+
+// What the terminal shows a colour as: an indexed entry as xterm's palette has it.
+Rgb shownRgb(const VtermColour& c) {
+  if (c.kind == VtermColour::Kind::Indexed) return xterm256Rgb(c.index);
+  return {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)};
+}
+
+// The cell in PC colour `pc` (blink bit included) on PC background `background`, as the mode
+// draws it: "" when it does, else what differs.
+std::string lookDifference(const VtermSession& s, Look look, int row, int column, int pc, int background) {
+  const VtermCellColours colours = s.cellColours(row, column);
+  const VtermCell cell = s.cell(row, column);
+  const int foreground = pc & 15;
+  const std::string where = " at " + std::to_string(row) + "," + std::to_string(column) + ": ";
+  if (!(colours.fg == expectedColour(look, foreground))) return "foreground" + where + describe(colours.fg);
+  if (!(colours.bg == expectedColour(look, background))) return "background" + where + describe(colours.bg);
+  if (cell.bold != (look == Look::Ansi8 && foreground >= 8)) return "bold" + where;
+  if (cell.blink != ((pc & colour::BLINK) != 0)) return "blink" + where;
+  if (cell.reverse) return "reverse" + where;
+  return "";
+}
+
+class Colours : public ::testing::TestWithParam<Mode> {
+ protected:
+  VtermOptions options(std::vector<std::string> args, std::string program = {}) const {
+    VtermOptions o;
+    o.program = std::move(program);
+    o.args = std::move(args);
+    o.term = GetParam().term;
+    o.env = GetParam().env;
+    return o;
+  }
+  Look look() const { return GetParam().look; }
+};
+
+TEST_P(Colours, EverySixteenBlinkAndThePointerOnTheTerminalLayer) {
+  VtermSession s(options({}, GOOIBAK_TERMINAL_DRIVER));
+  ASSERT_TRUE(s.waitForText(25, 80, "E", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(lookDifference(s, look(), 3, 1 + pc, pc, colour::BLUE), "") << pc;
+  EXPECT_EQ(lookDifference(s, look(), 3, 17, colour::LIGHT_RED + colour::BLINK, colour::BLUE), "");
+
+  // The pointer over a yellow blank on blue: blue (14 ^ 15) on brown (1 ^ 7).
+  s.sendKeys("m");
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
+  s.mouseMove(5, 7);
+  ASSERT_TRUE(s.waitForText(11, 1, "pointer 5,7 --", STEP)) << s.rowText(11);
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  EXPECT_EQ(lookDifference(s, look(), 5, 7, colour::BLUE, colour::BROWN), "");
+  EXPECT_EQ(s.cellColours(5, 8).bg, expectedColour(look(), colour::BLUE));
+  s.sendKeys("q");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+}
+
+TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
+  const RulesGame start = startGame('j');
+  const auto win = findMoves(start, [](const RulesGame& g) { return g.outcome == Outcome::HumanWins; }, 8);
+  ASSERT_TRUE(win);
+  const RulesGame game = play(start, *win);
+
+  VtermSession s(options({"-s", "-g", "-m"}));
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  EXPECT_EQ(lookDifference(s, look(), 25, 25, colour::WHITE, colour::BLUE), "");
+  s.sendKeys("j");
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
+  std::string keys;
+  for (const int column : *win) keys += static_cast<char>('0' + column);
+  s.sendKeys(keys);
+  ASSERT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForSettled(STEP));
+
+  struct Place {
+    const char* what;
+    int row, column, pc;
+  } places[] = {
+      {"banner frame", 1, 8, colour::LIGHT_RED},
+      {"banner side", 3, 70, colour::LIGHT_RED},
+      {"banner title", 2, 23, colour::YELLOW},
+      {"board frame", 7, 8, colour::LIGHT_GREEN},
+      {"board line", 15, 32, colour::LIGHT_GREEN},
+      {"column numbers", 24, 11, colour::LIGHT_GREY},
+      {"human corner stone", 1, 2, colour::LIGHT_RED},
+      {"computer corner stone", 1, 74, colour::LIGHT_CYAN},
+      {"speler", 8, 65, colour::LIGHT_RED},
+      {"computer", 10, 65, colour::LIGHT_CYAN},
+      {"Beurt:", 12, 59, colour::LIGHT_GREY},
+      {"turn number", 12, 66, colour::LIGHT_CYAN},
+      {"Ik neem kolom", 18, 59, colour::LIGHT_GREY},
+      {"the computer's column", 18, 73, colour::LIGHT_CYAN},
+      {"result", 25, 26, colour::LIGHT_RED + colour::BLINK},
+      {"Nog een keer ?", 6, 23, colour::WHITE},
+  };
+  for (const Place& p : places) EXPECT_EQ(lookDifference(s, look(), p.row, p.column, p.pc, colour::BLUE), "") << p.what;
+
+  // Every stone on the board in its side's colour; the winning four blink.
+  int blinking = 0;
+  for (int row = 1; row <= 8; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      const Piece piece = game.rules.cell(row, column);
+      if (piece == 0) continue;
+      const int textRow = 24 - 2 * row, textColumn = 6 * column + 3;
+      const bool blinks = s.cell(textRow, textColumn).blink;
+      blinking += blinks ? 1 : 0;
+      const int pc = (piece == 1 ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
+      EXPECT_EQ(s.cell(textRow, textColumn).ch, FULL_BLOCK);
+      EXPECT_EQ(lookDifference(s, look(), textRow, textColumn, pc, colour::BLUE), "") << column << "," << row;
+      EXPECT_TRUE(!blinks || piece == 1) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(blinking, 4);
+
+  // Light red on blue as sent: the PC's 4.2:1 where the terminal shows the PC's colours.
+  if (look() == Look::Nearest256 || look() == Look::Exact) {
+    const VtermCellColours result = s.cellColours(25, 26);
+    const double contrast = contrastRatio(shownRgb(result.fg), shownRgb(result.bg));
+    RecordProperty("light_red_on_blue_contrast", std::to_string(contrast));
+    EXPECT_GE(contrast, 4.0) << describe(result.fg) << " on " << describe(result.bg);
+  }
+
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+}
+
+// The test terminal's own repair, wherever the program's output is cut into chunks.
+TEST(ColourSpaceField, DroppedFromDirectColoursWhereverTheOutputIsCut) {
+  const std::string sent = "a\x1b[38:2::255:85:85m\x1b[1;48:2::0:0:170mb\x1b[?25l\x1b[38;5;203mc\x1b";
+  const std::string wanted = "a\x1b[38:2:255:85:85m\x1b[1;48:2:0:0:170mb\x1b[?25l\x1b[38;5;203mc";
+  for (std::size_t cut = 0; cut <= sent.size(); ++cut) {
+    ColourSpaceFieldFix fix;
+    std::string seen = fix.rewrite(std::string_view(sent).substr(0, cut));
+    seen += fix.rewrite(std::string_view(sent).substr(cut));
+    EXPECT_EQ(seen, wanted) << "cut at " << cut;  // the lone ESC at the end waits for more
+  }
+}
+
+// NO_COLOR outweighs whatever colours the terminal offers: bright is bold, blue is reverse.
+TEST(NoColour, EvenWhereTheTerminalTakesEveryColour) {
+  const std::pair<std::string, Env> cases[] = {
+      {"xterm-direct", withEnv({{"NO_COLOR", "1"}})},
+      {"xterm-256color", withEnv({{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}})},
+  };
+  for (const auto& [term, env] : cases) {
+    SCOPED_TRACE(term);
+    VtermSession s({.program = GOOIBAK_TERMINAL_DRIVER, .term = term, .env = env});
+    ASSERT_TRUE(s.waitForText(25, 80, "E", STEP)) << s.screenText();
+    ASSERT_TRUE(s.waitForSettled(STEP));
+    for (int pc = 0; pc < 16; ++pc) {
+      SCOPED_TRACE(pc);
+      const VtermCellColours colours = s.cellColours(3, 1 + pc);
+      EXPECT_EQ(colours.fg.kind, VtermColour::Kind::Default);
+      EXPECT_EQ(colours.bg.kind, VtermColour::Kind::Default);
+      EXPECT_EQ(s.cell(3, 1 + pc).bold, pc >= 8);
+      EXPECT_TRUE(s.cell(3, 1 + pc).reverse);
+    }
+    EXPECT_TRUE(s.cell(3, 17).blink);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Colours, ::testing::ValuesIn(MODES),
+                         [](const ::testing::TestParamInfo<Mode>& mode) { return std::string(mode.param.name); });
+
+}  // namespace
+}  // namespace gooibak::testing
