@@ -1,24 +1,53 @@
 # The two set-up commands: `make play` and `make test`.
 BUILD_DIR ?= build
-PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libvterm-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev ncurses-term \
-            console-setup-linux xvfb xdotool x11-apps \
-            emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+PLAY_DIR ?= build-play
+DEB_DIR ?= build-deb
+PREFIX ?= /usr/local
+# What a player's build needs, and what the tests, benchmarks and packaging add.
+PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
+                 console-setup-linux
+TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
+                 groff man-db desktop-file-utils appstream xvfb xdotool x11-apps
+DEB_PACKAGES := dpkg-dev file binutils lintian
+# The web build and its browser tests; npm only where no npm comes with the node at hand.
+WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES) $(WEB_PACKAGES)
 TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web
 # Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps bench tidy clean web serve-web
+.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web
 
-play: build
-	./$(BUILD_DIR)/gooibak
+play: play-build
+	$(abspath $(PLAY_DIR))/gooibak
+
+# The game alone: no tests, no benchmarks, none of their libraries.
+play-build: play-deps
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF
+	cmake --build $(PLAY_DIR) --target gooibak
+
+install: play-build
+	cmake --build $(PLAY_DIR)
+	DESTDIR=$(DESTDIR) cmake --install $(PLAY_DIR) --prefix $(PREFIX) --strip
+
+# Built with Debian's own compiler and linker flags, all hardening on.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+deb:
+	@./tools/install-deps $(PLAY_PACKAGES) $(DEB_PACKAGES)
+	cmake -S . -B $(DEB_DIR) -G Ninja -DBUILD_TESTING=OFF -DGOOIBAK_DEBIAN_DOCS=ON \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEB_DIR)
+	cd $(DEB_DIR) && cpack -G DEB
 
 test: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
+# The developer's build: tests, and the benchmarks compiled so that they keep building.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DGOOIBAK_BENCH=ON
 	cmake --build $(BUILD_DIR)
 
 web: deps
@@ -39,5 +68,8 @@ tidy: build
 deps:
 	@./tools/install-deps $(PACKAGES)
 
+play-deps:
+	@./tools/install-deps $(PLAY_PACKAGES)
+
 clean:
-	rm -rf $(BUILD_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(PLAY_DIR) $(DEB_DIR) $(WEB_DIR)

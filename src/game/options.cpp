@@ -1,8 +1,20 @@
 #include "game/options.h"
 
 #include <cctype>
+#include <string_view>
+
+#include "game/version.h"
 
 namespace gooibak {
+
+LongOption findLongOption(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--version") return LongOption::Version;
+    if (arg == "--help") return LongOption::Help;
+  }
+  return LongOption::None;
+}
 
 OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings) {
   for (int i = 1; i < argc; ++i) {
@@ -30,5 +42,7 @@ void printUsage(std::ostream& out) {
          "              -s    snel display\n"
       << std::flush;
 }
+
+void printVersion(std::ostream& out) { out << "gooibak " << VERSION << '\n' << std::flush; }
 
 }  // namespace gooibak

@@ -13,10 +13,23 @@ enum class OptionsOutcome {
   Bad,   // an unknown letter: usage, status 1
 };
 
+// The two GNU-style questions, answered before anything else starts.
+enum class LongOption {
+  None,
+  Version,  // "--version": the name and version, status 0
+  Help,     // "--help": the usage, status 0
+};
+
+// The first argument that is exactly "--version" or "--help", wherever it stands.
+LongOption findLongOption(int argc, const char* const* argv);
+
 // Acts on the letters of every argument that begins with "-", left to right, until a
 // help request or an unknown letter ends the reading. Other arguments are ignored.
 OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings);
 
 void printUsage(std::ostream& out);
+
+// "gooibak 2.1.0": the program's name and version, one line.
+void printVersion(std::ostream& out);
 
 }  // namespace gooibak

@@ -61,6 +61,12 @@ int runStages(int argc, const char* const* argv, Host& host, Settings& settings,
 }  // namespace
 
 int runGooibak(int argc, const char* const* argv, Host& host) {
+  // Answered at once: no calibration, no terminal, no sound device.
+  switch (findLongOption(argc, argv)) {
+    case LongOption::Version: printVersion(host.out()); return 0;
+    case LongOption::Help: printUsage(host.out()); return 0;
+    case LongOption::None: break;
+  }
   Settings settings;
   TextScreen screen(host.terminal());
   Devices devices(settings, screen, host);

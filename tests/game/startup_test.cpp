@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/version.h"
 #include "support/fake_host.h"
 
 namespace gooibak {
@@ -37,6 +38,37 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
     EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
     EXPECT_TRUE(host.terminalImpl.reporting.empty());
+  }
+}
+
+TEST(Startup, VersionAndHelpAreAnsweredAtOnceWithoutTheCalibration) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string output;
+  };
+  const std::string version = std::string("gooibak ") + VERSION + "\n";
+  const std::vector<Case> cases = {
+      {{"--version"}, version},
+      {{"--help"}, USAGE},
+      {{"-x", "--version"}, version},  // wherever it stands, before any letter is read
+      {{"--help", "--version"}, USAGE},  // the first one counts
+      {{"-m?", "--help"}, USAGE},
+  };
+  for (const Case& c : cases) {
+    FakeHost host;
+    EXPECT_EQ(run(host, c.args), 0) << c.args.back();
+    EXPECT_EQ(host.output.str(), c.output) << c.args.back();
+    EXPECT_EQ(host.clockImpl.elapsedMs(), 0) << c.args.back();
+    EXPECT_EQ(host.opens, 0);
+    EXPECT_TRUE(host.audioImpl.calls.empty());
+  }
+}
+
+TEST(Startup, OtherDoubleMinusArgumentsAreUnknownLetters) {
+  for (const char* arg : {"--", "--versions", "--Help", "--usage"}) {
+    FakeHost host;
+    EXPECT_EQ(run(host, {arg}), 1) << arg;
+    EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE) << arg;
   }
 }
 

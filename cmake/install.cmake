@@ -1,0 +1,30 @@
+# Installed the way Debian installs a game: the program in games/ under the prefix, its
+# manual page in section 6, and the desktop entry, icon and metadata where desktops look.
+set(CMAKE_INSTALL_BINDIR games CACHE PATH "Folder for the program, under the prefix")
+include(GNUInstallDirs)
+
+set(GOOIBAK_DIST ${PROJECT_SOURCE_DIR}/dist)
+set(GOOIBAK_GENERATED ${PROJECT_BINARY_DIR}/dist)
+
+# Manual pages go compressed, without a time stamp, so that packages build the same twice.
+function(gooibak_gzip source target)
+  add_custom_command(OUTPUT ${target}
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${source} ${target}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+
+configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
+gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
+set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
+
+install(TARGETS gooibak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${GOOIBAK_DIST}/gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GOOIBAK_DIST}/gooibak.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The Debian package carries the licence as its copyright file instead (cmake/package.cmake).
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT GOOIBAK_DEBIAN_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -1,0 +1,81 @@
+#!/bin/sh
+# Installs the build into a scratch DESTDIR and checks what a player or packager gets:
+# the files and their places, the installed program's quick answers, a manual page that
+# renders without warnings, a valid desktop entry and metadata, and one version throughout.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -u
+build=$1 source=$2 version=$3
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install"; }
+rm -f "$root.log"
+
+# Exactly these files, nothing more.
+expected="usr/games/gooibak
+usr/share/applications/gooibak.desktop
+usr/share/doc/gooibak/CHANGELOG.md
+usr/share/doc/gooibak/LICENSE
+usr/share/doc/gooibak/README.md
+usr/share/icons/hicolor/scalable/apps/gooibak.svg
+usr/share/man/man6/gooibak.6.gz
+usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml"
+actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$actual" = "$expected" ] || fail "installed files differ:
+$(printf '%s\n' "$expected" >"$root/expected"; printf '%s\n' "$actual" | diff "$root/expected" - )"
+[ -x "$root/usr/games/gooibak" ] || fail "the program is not executable"
+
+# The installed program: its answers, their status, and nothing on standard error.
+game=$root/usr/games/gooibak
+usage="GOOIBAK [opties]
+Opties zijn : -m    gebruik geen muis
+              -g    maak geen geluid
+              -s    snel display"
+check_run() {  # check_run ARGUMENT EXPECTED-OUTPUT
+  out=$("$game" "$1" </dev/null 2>"$root/stderr")
+  status=$?
+  [ $status = 0 ] || fail "gooibak $1 ended with status $status"
+  [ "$out" = "$2" ] || fail "gooibak $1 printed:
+$out"
+  [ -s "$root/stderr" ] && fail "gooibak $1 wrote to standard error: $(cat "$root/stderr")"
+}
+check_run --version "gooibak $version"
+check_run --help "$usage"
+calibration=$("$game" -? </dev/null 2>/dev/null | head -n 1)
+echo "$calibration" | grep -Eq '^elapsed count = -?[0-9]+ Time constant = -?[0-9]+$' ||
+  fail "gooibak -? does not begin with the calibration line: $calibration"
+check_run -? "$calibration
+$usage"
+
+# The manual page renders cleanly, also through man itself.
+page=$root/usr/share/man/man6/gooibak.6.gz
+gzip -t "$page" || fail "the manual page is not gzip"
+warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
+gzip -dc "$page" | head -n 1 | grep -q "\"gooibak $version\"" || fail "the manual page names another version"
+for option in -m -g -s --version --help; do
+  gzip -dc "$page" | grep -q "^\.B.* $(echo "$option" | sed 's/-/\\\\-/g')\b" ||
+    fail "the manual page does not describe $option"
+done
+
+# Desktop entry and metadata as the desktop tools see them.
+out=$(desktop-file-validate "$root/usr/share/applications/gooibak.desktop" 2>&1) && [ -z "$out" ] ||
+  fail "desktop-file-validate: $out"
+out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml" 2>&1) ||
+  fail "appstreamcli validate: $out"
+
+# One version everywhere: the newest changelog entry and the newest release in the metadata.
+newest=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$source/CHANGELOG.md" | head -n 1)
+[ "$newest" = "$version" ] || fail "CHANGELOG.md begins with $newest, not $version"
+newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml" | head -n 1)
+[ "$newest" = "$version" ] || fail "the metadata's newest release is $newest, not $version"
+
+[ $failures = 0 ] && echo "installed files, program, manual page, desktop entry and metadata: all good"
+exit $((failures > 0))
