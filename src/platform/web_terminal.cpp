@@ -20,7 +20,7 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 void WebTerminal::present(const Frame& frame) {
   if (!open_) return;
-  Shown next{frame.grid, frame.cursor, frame.cursorVisible, frame.pointer, frame.pointerShape};
+  FrameCopy next = FrameCopy::of(frame);
   if (shown_ && *shown_ == next) return;
   shown_ = next;
   rasterise(frame, true, RasterPixels{blinkOn_});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/frame_copy.h"
 #include "platform/input.h"
 #include "platform/terminal.h"
 #include "platform/text_raster.h"
@@ -35,18 +36,6 @@ class WebTerminal final : public Terminal, public InputPump {
   static constexpr int COLOUR_TEXT_MODE = 3;
   using Picture = std::array<std::uint8_t, RASTER_WIDTH * RASTER_HEIGHT * 4>;
 
-  struct Shown {
-    CellGrid grid;
-    CellPos cursor;
-    bool cursorVisible = false;
-    std::optional<CellPos> pointer;
-    PointerShape pointerShape;
-    friend bool operator==(const Shown& a, const Shown& b) {
-      return a.grid == b.grid && a.cursor == b.cursor && a.cursorVisible == b.cursorVisible &&
-             a.pointer == b.pointer && a.pointerShape.screenMask == b.pointerShape.screenMask &&
-             a.pointerShape.cursorMask == b.pointerShape.cursorMask;
-    }
-  };
 
   // Hands every input that has arrived to the sink; false when none meant anything.
   bool deliverArrived();
@@ -55,7 +44,7 @@ class WebTerminal final : public Terminal, public InputPump {
   bool open_ = false;
   InputSink* sink_ = nullptr;
   MouseReporting reporting_ = MouseReporting::Off;
-  std::optional<Shown> shown_;
+  std::optional<FrameCopy> shown_;
   Picture blinkOn_{};
   Picture blinkOff_{};
 };

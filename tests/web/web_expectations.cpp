@@ -21,6 +21,7 @@
 #include "../game/game_search.h"
 #include "game/options.h"
 #include "game/startup.h"
+#include "platform/frame_copy.h"
 #include "platform/text_raster.h"
 #include "support/fake_host.h"
 
@@ -40,11 +41,7 @@ constexpr int END_OF_INPUT = 129;  // the fake machine's input ran out while the
 
 struct Shot {
   TimePoint at;
-  CellGrid grid;
-  CellPos cursor;
-  bool cursorVisible;
-  std::optional<CellPos> pointer;
-  PointerShape pointerShape;
+  FrameCopy frame;
 };
 
 class ShotTerminal final : public Terminal {
@@ -52,7 +49,7 @@ class ShotTerminal final : public Terminal {
   explicit ShotTerminal(const FakeClock& clock) : clock_(clock) {}
   int videoMode() const override { return 3; }
   void present(const Frame& f) override {
-    shots.push_back({clock_.now(), f.grid, f.cursor, f.cursorVisible, f.pointer, f.pointerShape});
+    shots.push_back({clock_.now(), FrameCopy::of(f)});
   }
   bool mouseAvailable() const override { return true; }
   void setMouseReporting(MouseReporting) override {}
@@ -231,7 +228,7 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     const Checkpoint& c = checkpoints[i];
     const Shot& shot = host.shots.before(c.before);
     const std::string base = folder + "/" + s.name + "." + c.name;
-    const Frame frame{shot.grid, shot.cursor, shot.cursorVisible, shot.pointer, shot.pointerShape};
+    const Frame frame = shot.frame.frame();
     writePicture(base + ".on.rgba", frame, true);
     // A picture that does not blink has one phase only.
     if (frameBlinks(frame)) writePicture(base + ".off.rgba", frame, false);
