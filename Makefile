@@ -1,5 +1,14 @@
 # The two set-up commands: `make play` and `make test`.
 BUILD_DIR ?= build
+# `make test SANITIZE=1`: the whole suite under AddressSanitizer and UBSan, in its own build.
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-sanitize
+CMAKE_FLAGS += -DGOOIBAK_SANITIZE=ON -DGOOIBAK_BENCH=OFF
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+else
+CMAKE_FLAGS += -DGOOIBAK_BENCH=ON
+endif
 PLAY_DIR ?= build-play
 DEB_DIR ?= build-deb
 PREFIX ?= /usr/local
@@ -7,7 +16,8 @@ PREFIX ?= /usr/local
 PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
                  console-setup-linux
 TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
-                 groff man-db desktop-file-utils appstream xvfb xdotool x11-apps
+                 groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
+                 xvfb xdotool x11-apps
 DEB_PACKAGES := dpkg-dev file binutils lintian
 # The web build and its browser tests; npm only where no npm comes with the node at hand.
 WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)
@@ -47,7 +57,7 @@ test: build web
 
 # The developer's build: tests, and the benchmarks compiled so that they keep building.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DGOOIBAK_BENCH=ON
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 web: deps
