@@ -21,7 +21,6 @@ class WebTerminal final : public Terminal, public InputPump {
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only when the picture changed; blinking is the page's from then on.
   void present(const Frame& frame) override;
-  bool mouseAvailable() const override { return true; }
   void setMouseReporting(MouseReporting reporting) override { reporting_ = reporting; }
   void restore() override;
 

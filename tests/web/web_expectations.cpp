@@ -51,7 +51,6 @@ class ShotTerminal final : public Terminal {
   void present(const Frame& f) override {
     shots.push_back({clock_.now(), FrameCopy::of(f)});
   }
-  bool mouseAvailable() const override { return true; }
   void setMouseReporting(MouseReporting) override {}
   void restore() override {}
 
