@@ -216,9 +216,11 @@ mergeInto(LibraryManager.library, {
     document.getElementById('game').hidden = true;
     var printed = Module['printedLines'] || [];
     var usage = document.getElementById('usage');
-    // Everything printed after the calibration line: the usage text, if it was asked for.
-    usage.textContent = printed.slice(1).join('\n');
-    usage.hidden = printed.length < 2;
+    // Everything printed but the calibration line: the usage text or the version, when
+    // an option asked for it.
+    var shown = printed.filter(function(line) { return !/^elapsed count = /.test(line); });
+    usage.textContent = shown.join('\n');
+    usage.hidden = shown.length === 0;
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
   },
