@@ -113,9 +113,7 @@ void RenditionFilter::escape(char c, std::string& out) {
     return;
   }
   if (!isEscapeFinal(c)) {
-    broken(out);
-    std::string_view again(&c, 1);
-    ground(again, out);
+    brokenBy(c, out);
     return;
   }
   if (sequence_.size() == 1 && c == '[') {
@@ -153,9 +151,7 @@ void RenditionFilter::csi(char c, std::string& out) {
     return;
   }
   if (!isFinal(c)) {
-    broken(out);
-    std::string_view again(&c, 1);
-    ground(again, out);
+    brokenBy(c, out);
     return;
   }
   sequence_ += c;
@@ -225,6 +221,12 @@ void RenditionFilter::passSequence(std::string& out, bool keepsRendition) {
 }
 
 void RenditionFilter::broken(std::string& out) { passSequence(out, false); }
+
+void RenditionFilter::brokenBy(char c, std::string& out) {
+  broken(out);
+  std::string_view again(&c, 1);
+  ground(again, out);
+}
 
 void RenditionFilter::sendHeld(std::string& out) {
   if (wanted_.known && !(shown_ == wanted_)) {

@@ -37,6 +37,8 @@ class RenditionFilter {
   void passSequence(std::string& out, bool keepsRendition);
   // A sequence cut short by a control: passed on, with nothing known after it.
   void broken(std::string& out);
+  // The same for a byte that has no place in a sequence, which then counts on its own.
+  void brokenBy(char c, std::string& out);
   void sendHeld(std::string& out);
   void forget();
 
