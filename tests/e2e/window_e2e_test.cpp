@@ -300,6 +300,8 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
       game.key(how);
     }
     EXPECT_EQ(game.waitForExit(2s), c.status) << how;
+    // Quietly: whatever ends the run some other way (an X error, say) says why here.
+    EXPECT_EQ(game.standardError(), "") << how;
   }
 }
 
