@@ -17,6 +17,7 @@
 #include "platform/text_raster.h"
 #include "platform/window_fit.h"
 #include "support/fake_host.h"
+#include "support/parts_host.h"
 #include "support/piped_run.h"
 #include "support/x_display.h"
 
@@ -82,26 +83,6 @@ class ScriptPump final : public InputPump {
   std::deque<Step> steps_;
 };
 
-class ScriptHost final : public Host {
- public:
-  explicit ScriptHost(std::vector<Step> steps) : pump(clockImpl, terminalImpl, std::move(steps)) {
-    terminalImpl.mouse = true;  // a window always has the mouse
-  }
-  Clock& clock() override { return clockImpl; }
-  InputPump& input() override { return pump; }
-  AudioOut& audio() override { return audioImpl; }
-  std::ostream& out() override { return output; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override { return true; }
-
-  FakeClock clockImpl;
-  FakeTerminal terminalImpl;
-  ScriptPump pump;
-  RecordingAudio audioImpl;
-  std::ostringstream output;
-};
-
 struct InMemory {
   std::optional<Picture> title;
   std::vector<Picture> settled;
@@ -109,12 +90,18 @@ struct InMemory {
 };
 
 InMemory playInMemory(std::vector<const char*> args, std::vector<Step> steps) {
-  ScriptHost host(std::move(steps));
+  FakeClock clock;
+  FakeTerminal terminal;
+  ScriptPump pump(clock, terminal, std::move(steps));
+  RecordingAudio audio;
+  std::ostringstream output;
+  // A window always has the mouse.
+  PartsHost host({.clock = clock, .input = pump, .audio = audio, .out = output, .terminal = terminal, .reportsMouse = true});
   args.insert(args.begin(), "gooibak");
   InMemory run;
   run.status = runGooibak(static_cast<int>(args.size()), args.data(), host);
-  run.title = host.pump.title;
-  run.settled = host.pump.settled;
+  run.title = pump.title;
+  run.settled = pump.settled;
   return run;
 }
 

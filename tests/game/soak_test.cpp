@@ -6,17 +6,20 @@
 
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "devices/mouse.h"
 #include "game/game_loop.h"
 #include "screen/screen_colours.h"
 #include "support/fake_host.h"
+#include "support/parts_host.h"
 
 namespace gooibak {
 namespace {
 
 using testing::FakeClock;
+using testing::PartsHost;
 
 constexpr int GAMES = 1000;
 constexpr std::uint8_t FULL_BLOCK = 219;
@@ -198,24 +201,6 @@ class Player final : public InputPump {
   int lastComputerStones_ = -1;
 };
 
-class SoakHost final : public Host {
- public:
-  SoakHost(const RulesState& rules, const Settings& settings) : player(clockImpl, terminalImpl, rules, settings) {}
-  Clock& clock() override { return clockImpl; }
-  InputPump& input() override { return player; }
-  AudioOut& audio() override { return silent; }
-  std::ostream& out() override { return discard; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override { return true; }
-
-  FakeClock clockImpl;
-  LastFrame terminalImpl;
-  Player player;
-  Silent silent;
-  std::ostringstream discard;
-};
-
 TEST(Soak, AThousandGamesStayConsistentWithFlatMemory) {
   RulesState rules;
   rules.humanPiece = HUMAN;
@@ -224,7 +209,12 @@ TEST(Soak, AThousandGamesStayConsistentWithFlatMemory) {
   settings.colourScreen = 1;
   settings.fastDisplay = 1;
   settings.soundOff = 1;
-  SoakHost host(rules, settings);
+  FakeClock clock;
+  LastFrame terminal;
+  Player player(clock, terminal, rules, settings);
+  Silent silent;
+  std::ostringstream discard;
+  PartsHost host({.clock = clock, .input = player, .audio = silent, .out = discard, .terminal = terminal, .reportsMouse = true});
   TextScreen screen(host.terminal());
   screen.setBackgroundColour(colour_role::COLOUR_BACKGROUND);
   Devices devices(settings, screen, host);
@@ -234,7 +224,6 @@ TEST(Soak, AThousandGamesStayConsistentWithFlatMemory) {
   Game game{devices, rules, {}};
   ASSERT_NO_THROW(playGames(game));
 
-  const Player& player = host.player;
   EXPECT_EQ(player.games, GAMES);
   // The random player did all it was meant to, many times over.
   EXPECT_GT(player.moves, 4 * GAMES);

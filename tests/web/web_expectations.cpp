@@ -24,6 +24,7 @@
 #include "platform/frame_copy.h"
 #include "platform/text_raster.h"
 #include "support/fake_host.h"
+#include "support/parts_host.h"
 
 namespace gooibak::testing {
 namespace {
@@ -66,23 +67,6 @@ class ShotTerminal final : public Terminal {
 
  private:
   const FakeClock& clock_;
-};
-
-class ShotHost final : public Host {
- public:
-  Clock& clock() override { return clock_; }
-  InputPump& input() override { return pump; }
-  AudioOut& audio() override { return audio_; }
-  std::ostream& out() override { return output_; }
-  Terminal& terminal() override { return shots; }
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override { return true; }
-
-  FakeClock clock_;
-  FakePump pump{clock_};
-  RecordingAudio audio_;
-  std::ostringstream output_;
-  ShotTerminal shots{clock_};
 };
 
 struct Input {
@@ -166,17 +150,22 @@ namespace {
 
 // Plays one scenario and writes its pictures; returns its JSON.
 std::string playScenario(const Scenario& s, const std::string& folder) {
-  ShotHost host;
+  FakeClock clock;
+  FakePump pump(clock);
+  RecordingAudio audio;
+  std::ostringstream output;
+  ShotTerminal shots(clock);
+  PartsHost host({.clock = clock, .input = pump, .audio = audio, .out = output, .terminal = shots, .reportsMouse = true});
   for (std::size_t i = 0; i < s.inputs.size(); ++i) {
     const Input& in = s.inputs[i];
     if (in.key != 0) {
-      host.pump.typeAt(inputTime(i), static_cast<unsigned char>(in.key));
+      pump.typeAt(inputTime(i), static_cast<unsigned char>(in.key));
     } else if (in.moveTo) {
-      host.pump.pointerAt(inputTime(i), PointerReport{*in.moveTo, false, false});
+      pump.pointerAt(inputTime(i), PointerReport{*in.moveTo, false, false});
     } else {
       const CellPos cell{PATH_ROW, 6 * in.column + 5};
-      host.pump.pointerAt(inputTime(i), PointerReport{cell, true, false});
-      host.pump.pointerAt(inputTime(i), PointerReport{cell, false, true});
+      pump.pointerAt(inputTime(i), PointerReport{cell, true, false});
+      pump.pointerAt(inputTime(i), PointerReport{cell, false, true});
     }
   }
   std::vector<const char*> argv{"gooibak"};
@@ -184,7 +173,7 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
   // A scenario ends with the program, or waiting for more after its last input.
   const int status = runGooibak(static_cast<int>(argv.size()), argv.data(), host);
   const bool waitsOn = status == END_OF_INPUT;
-  if ((status != 0 && !waitsOn) || !host.pump.scriptDone()) throw std::runtime_error(s.name + " did not play out");
+  if ((status != 0 && !waitsOn) || !pump.scriptDone()) throw std::runtime_error(s.name + " did not play out");
 
   std::vector<Checkpoint> checkpoints;
   if (s.pagesToo) {
@@ -225,7 +214,7 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
   json << "],\"checkpoints\":[";
   for (std::size_t i = 0; i < checkpoints.size(); ++i) {
     const Checkpoint& c = checkpoints[i];
-    const Shot& shot = host.shots.before(c.before);
+    const Shot& shot = shots.before(c.before);
     const std::string base = folder + "/" + s.name + "." + c.name;
     const Frame frame = shot.frame.frame();
     writePicture(base + ".on.rgba", frame, true);
@@ -243,7 +232,7 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     // The speaker's changes from the second input (the first stone) up to the third.
     json << ",\"tones\":[";
     bool first = true;
-    for (const auto& call : host.audio_.calls) {
+    for (const auto& call : audio.calls) {
       if (call.at < inputTime(1) || call.at >= inputTime(2) || call.kind == RecordingAudio::Call::Close ||
           call.kind == RecordingAudio::Call::Prepare) {
         continue;

@@ -1,0 +1,37 @@
+#pragma once
+// A host put together from parts the test owns: its own clock, input, speaker, terminal
+// and standard output, so a test that needs one special part keeps the rest plain. The
+// host only lends the parts out; they must outlive it. The terminal always opens.
+
+#include <ostream>
+
+#include "platform/host.h"
+
+namespace gooibak::testing {
+
+class PartsHost final : public Host {
+ public:
+  struct Parts {
+    Clock& clock;
+    InputPump& input;
+    AudioOut& audio;
+    std::ostream& out;
+    Terminal& terminal;
+    bool reportsMouse;
+  };
+
+  explicit PartsHost(const Parts& parts) : parts_(parts) {}
+
+  Clock& clock() override { return parts_.clock; }
+  InputPump& input() override { return parts_.input; }
+  AudioOut& audio() override { return parts_.audio; }
+  std::ostream& out() override { return parts_.out; }
+  Terminal& terminal() override { return parts_.terminal; }
+  bool terminalReportsMouse() override { return parts_.reportsMouse; }
+  bool openTerminal() override { return true; }
+
+ private:
+  Parts parts_;
+};
+
+}  // namespace gooibak::testing
