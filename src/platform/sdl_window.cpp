@@ -14,6 +14,7 @@
 #include "platform/signals.h"
 #include "platform/text_raster.h"
 #include "platform/window_keys.h"
+#include "platform/x_errors.h"
 
 namespace gooibak {
 namespace {
@@ -101,6 +102,7 @@ bool SdlWindow::open() {
 }
 
 const char* SdlWindow::createWindow() {
+  handleXErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NO_DISPLAY;
   videoStarted_ = true;
   // Where no display answers, SDL falls back on drivers that show nothing.
