@@ -1,12 +1,21 @@
 # The two set-up commands: `make play` and `make test`.
 BUILD_DIR ?= build
+# `make test SANITIZE=1`: the whole suite under AddressSanitizer and UBSan, in its own build.
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-sanitize
+CMAKE_FLAGS += -DGOOIBAK_SANITIZE=ON -DGOOIBAK_BENCH=OFF
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+else
+CMAKE_FLAGS += -DGOOIBAK_BENCH=ON
+endif
 PLAY_DIR ?= build-play
 DEB_DIR ?= build-deb
 PREFIX ?= /usr/local
 # What a player's build needs, and what the tests, benchmarks and packaging add.
 PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term
 TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
-                 groff man-db desktop-file-utils appstream
+                 groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev
 DEB_PACKAGES := dpkg-dev file binutils lintian
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES)
 TIDY_PACKAGES := clang-tidy-14
@@ -41,7 +50,7 @@ test: build
 
 # The developer's build: tests, and the benchmarks compiled so that they keep building.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DGOOIBAK_BENCH=ON
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 bench: build

@@ -15,7 +15,10 @@ struct PointerReport {
   bool released = false;  // the left button came up
 };
 
-// Receives input in the order it was typed or clicked.
+// Receives input in the order it was typed or clicked. Contract: only whole, meaningful
+// input arrives: a key the player typed (never a piece of an escape sequence, a paste or
+// a mouse report), and pointer reports only while the terminal was asked to report the
+// mouse. Nothing arrives while the window is too small to show the game.
 class InputSink {
  public:
   virtual ~InputSink() = default;
@@ -28,12 +31,18 @@ class InputSink {
 // Where keys and mouse reports come from, and the only place the game waits: every
 // pause and every wait for a key is a waitUntil. Back ends: the curses input; in tests a
 // script of keys and clicks at moments on a fake clock.
+// Contract: waitUntil() returns after input has been handed to the sink, or at the
+// deadline, never before either (a signal that needs no end, such as a resize, is dealt
+// with inside). It uses no CPU while it waits. A terminating signal, the end of input or
+// the terminal gone throw ProgramEnd, at once and whatever the terminal is doing with
+// its output.
 class InputPump {
  public:
   virtual ~InputPump() = default;
+  // Where input goes from now on; none drops it.
   virtual void setSink(InputSink* sink) = 0;
   // Blocks, without polling, until input has been handed to the sink or the deadline
-  // (when given) has passed. A terminating signal or the end of input throws ProgramEnd.
+  // (when given) has passed.
   virtual void waitUntil(std::optional<TimePoint> deadline) = 0;
 };
 

@@ -1,5 +1,5 @@
-// The input half of the terminal: the program's one wait, for keys, clicks, signals and
-// the deadline, without polling.
+#include "platform/ncurses_input.h"
+
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,9 +9,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/ncurses_terminal.h"
 #include "platform/program_end.h"
-#include "platform/signals.h"
 
 namespace gooibak {
 namespace {
@@ -26,115 +24,128 @@ std::optional<timespec> timeLeft(TimePoint deadline) {
   return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
-int bytesWaiting() {
+int bytesWaiting(int fd) {
   int n = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &n) != 0) return 0;
+  if (ioctl(fd, FIONREAD, &n) != 0) return 0;
   return n;
 }
 
 }  // namespace
 
-void NcursesTerminal::waitUntil(std::optional<TimePoint> deadline) {
-  if (!open_) {
-    // Before the terminal is ours (the calibration) only the clock and signals count.
-    for (;;) {
-      std::optional<timespec> left;
-      if (deadline && !(left = timeLeft(*deadline))) return;
-      const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_);
-      if (slept == 0 || (slept < 0 && errno != EINTR)) return;
-      const int sig = takeRecordedSignal();
-      if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
-      if (sig == SIGTSTP) suspendProcess();
-    }
-  }
-
-  if (drainInput()) return;
+void NcursesInput::waitWithoutTerminal(std::optional<TimePoint> deadline) {
+  // Before the terminal is ours (the calibration) only the clock and signals count.
   for (;;) {
     std::optional<timespec> left;
     if (deadline && !(left = timeLeft(*deadline))) return;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ppoll(&input, 1, left ? &*left : nullptr, &waitMask_);
-    if (ready < 0) {
-      if (errno != EINTR) throw ProgramEnd{HANGUP_STATUS};
-      if (const int sig = takeRecordedSignal()) handleSignal(sig);
-      continue;
-    }
-    if (ready == 0) return;
-    // Readable with not a byte to read: the input has ended (or the terminal is gone).
-    // What came before the end is still handed on first.
-    const bool ended = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bytesWaiting() == 0;
-    if (drainInput()) return;
-    if (ended) throw ProgramEnd{HANGUP_STATUS};
-    // Input that meant nothing to the game (a wheel turn, a lone half of a key
-    // sequence): wait on.
+    const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_);
+    if (slept == 0 || (slept < 0 && errno != EINTR)) return;
+    const RecordedSignals signals = takeRecordedSignals();
+    if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+    if (signals.suspend) suspendProcess();
   }
 }
 
-bool NcursesTerminal::drainInput() {
+void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
+  if (!terminal_.isOpen()) {
+    waitWithoutTerminal(deadline);
+    return;
+  }
+  if (drainInput()) return;
+  TerminalOutput& output = terminal_.output();
+  for (;;) {
+    std::optional<timespec> left;
+    if (deadline && !(left = timeLeft(*deadline))) return;
+    // Output that the terminal has not taken yet goes out as it makes room, in this
+    // same wait, so that a terminal that stops reading never keeps a signal waiting.
+    const bool sending = output.pending() > 0;
+    pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {sending ? output.terminalFd() : -1, POLLOUT, 0}};
+    const int ready = ppoll(fds, 2, left ? &*left : nullptr, &waitMask_);
+    if (ready < 0) {
+      if (errno != EINTR) throw ProgramEnd{HANGUP_STATUS};
+      handleSignals(takeRecordedSignals());
+      continue;
+    }
+    if (ready == 0) return;
+    if (fds[1].revents != 0) {
+      if (!output.sendSome()) throw ProgramEnd{HANGUP_STATUS};
+      terminal_.outputMoved();
+    }
+    if (fds[0].revents == 0) continue;
+    // Readable with not a byte to read: the input has ended (or the terminal is gone).
+    // What came before the end is still handed on first.
+    const bool ended =
+        (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bytesWaiting(terminal_.inputFd()) == 0;
+    if (drainInput()) return;
+    if (ended) throw ProgramEnd{HANGUP_STATUS};
+    // Input that meant nothing to the game (a wheel turn, half of a key sequence, a
+    // paste): wait on.
+  }
+}
+
+bool NcursesInput::drainInput() {
   bool delivered = false;
+  const MouseReporting reporting = terminal_.mouseReporting();
+  decoder_.setMouse(reporting != MouseReporting::Off, reporting == MouseReporting::Motion);
   for (;;) {
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) break;
+    const TimePoint at = std::chrono::steady_clock::now();
+    std::optional<InputEvent> event;
     if (kind == KEY_CODE_YES) {
-      if (ch == KEY_MOUSE) {
-        delivered = handleMouse() || delivered;
-      } else if (ch == KEY_RESIZE) {
-        repaintAfterResize();
-      } else if (sink_ != nullptr) {
-        sink_->key(InputSink::KEY_SPECIAL);
-        delivered = true;
+      if (ch == KEY_RESIZE) {
+        terminal_.resized();
+        continue;
       }
-      continue;
+      event = ch == KEY_MOUSE ? readMouse(at) : decoder_.decodedKey(at);
+    } else {
+      // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as signals, not here.
+      event = decoder_.character(static_cast<char32_t>(ch), at);
     }
-    if (sink_ == nullptr) continue;
-    // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as signals, not here.
-    sink_->key(ch >= 1 && ch <= 127 ? static_cast<int>(ch) : InputSink::KEY_SPECIAL);
+    // While the window is too small the game cannot be seen: what is typed or clicked
+    // then is taken and dropped, never played blind.
+    if (!event || sink_ == nullptr || !terminal_.fits()) continue;
+    if (event->kind == InputEvent::Kind::Pointer) {
+      sink_->pointer(event->pointer);
+    } else {
+      sink_->key(event->key);
+    }
     delivered = true;
   }
+  // Reading may have made curses write (its keypad switch): pass that on too.
+  terminal_.output().collect();
+  terminal_.output().sendSome();
   return delivered;
 }
 
-bool NcursesTerminal::handleMouse() {
+std::optional<InputEvent> NcursesInput::readMouse(TimePoint at) {
+  if (terminal_.mouseReporting() == MouseReporting::Off) {
+    decoder_.mouseIntroducer(terminal_.mouseEncoding(), at);
+    return std::nullopt;
+  }
   MEVENT event{};
-  // While the window is too small the board is hidden: a click there picks nothing.
-  if (getmouse(&event) != OK || sink_ == nullptr || !fits()) return false;
+  if (getmouse(&event) != OK) {
+    decoder_.mouseUnreadable();
+    return std::nullopt;
+  }
   MouseEventKind kind;
   kind.pressed = (event.bstate & BUTTON1_PRESSED) != 0;
   kind.released = (event.bstate & BUTTON1_RELEASED) != 0;
   kind.clicked = (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) != 0;
-  const CellPos cell = screenCellOf(event.y, event.x, fits() ? offset() : ScreenOffset{});
-  sink_->pointer(pointerReportFor(kind, cell, tracker_, reporting_ == MouseReporting::Motion));
-  return true;
+  return decoder_.mouse(kind, event.y, event.x, terminal_.offset(), at);
 }
 
-void NcursesTerminal::handleSignal(int sig) {
-  if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
-  if (sig == SIGTSTP) suspend();
-  // A suspend may have hidden a resize too: always look at the size again. The repaint
-  // also takes the screen back after a suspend, before the mouse is switched on again.
-  repaintAfterResize();
-  if (sig == SIGTSTP) applyMouseMask();
-}
-
-void NcursesTerminal::repaintAfterResize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
+void NcursesInput::handleSignals(const RecordedSignals& signals) {
+  if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+  if (signals.suspend) {
+    // Leave the screen as on the way out, stop, and come back to the same picture; a
+    // resize during the stop is seen on the way back.
+    terminal_.leave();
+    suspendProcess();
+    terminal_.enter();
+  } else if (signals.resize) {
+    terminal_.resized();
   }
-  show(true);
-}
-
-void NcursesTerminal::suspend() {
-  // Leave the screen as on the way out, stop, and come back to the same picture.
-  if (reporting_ == MouseReporting::Motion) writeRaw("\x1b[?1003l");
-  mousemask(0, nullptr);
-  curs_set(1);
-  endwin();
-  std::fflush(stdout);
-  suspendProcess();
-  cursorState_ = -1;
 }
 
 }  // namespace gooibak

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
@@ -23,9 +24,19 @@
 namespace gooibak {
 namespace {
 
-constexpr std::string_view TOO_SMALL = "Maak het venster minstens 80 x 25 groot";
-constexpr const char* MOTION_ON = "\x1b[?1003h";
-constexpr const char* MOTION_OFF = "\x1b[?1003l";
+// The size notice, in Dutch and then in English on a line of its own.
+constexpr std::string_view TOO_SMALL[] = {"Maak het venster minstens 80 x 25 groot",
+                                          "Make the window at least 80 x 25"};
+constexpr std::string_view MOTION_ON = "\x1b[?1003h";
+constexpr std::string_view MOTION_OFF = "\x1b[?1003l";
+// Pasted text comes between markers, so that it can be told from typing and dropped.
+constexpr std::string_view PASTE_ON = "\x1b[?2004h";
+constexpr std::string_view PASTE_OFF = "\x1b[?2004l";
+// The most the way out waits for a terminal that does not read.
+constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
+// Output not yet taken by the terminal beyond which no new picture is composed: the next
+// one goes when the terminal reads again, with every change since.
+constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
 void complain(const char* line) {
   std::fputs(line, stderr);
@@ -71,22 +82,38 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(const sigset_t& waitMask) : waitMask_(waitMask) {}
+NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
 bool NcursesTerminal::open() {
   if (open_) return true;
-  const TerminalProblem problem = probeTerminal();
+  const TerminalProblem problem = probeTerminal(inFd_, outFd_);
   if (problem != TerminalProblem::None) {
     complain(problemText(problem));
     return false;
   }
   unicode_ = chooseUnicodeLocale();
+  if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
+    output_.close();
+    complain(problemText(TerminalProblem::NotATerminal));
+    return false;
+  }
+  modesSaved_ = true;
 
+  // The window's own size counts, not COLUMNS and LINES from the environment.
+  use_env(FALSE);
+  const int inputCopy = dup(inFd_);
+  cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
   const std::optional<std::string> colourType = directColourTerminalType();
-  screen_ = newterm(colourType ? colourType->c_str() : nullptr, stdout, stdin);
+  screen_ = cursesInput_ == nullptr
+                ? nullptr
+                : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
   if (screen_ == nullptr) {
+    if (cursesInput_ != nullptr) std::fclose(cursesInput_);
+    else if (inputCopy >= 0) close(inputCopy);
+    cursesInput_ = nullptr;
+    output_.close();
     complain(problemText(TerminalProblem::UnknownTerm));
     return false;
   }
@@ -101,38 +128,102 @@ bool NcursesTerminal::open() {
   }
 
   set_term(screen_);
-  cbreak();
+  // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
+  setGameModes();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(25);
-  const char* kmous = tigetstr("kmous");
-  mouseDeclared_ = (kmous != nullptr && kmous != reinterpret_cast<char*>(-1) && kmous[0] != '\0') || has_mouse();
-
+  // Every picture goes out whole, typed keys or not: the pace of a slow terminal is taken
+  // care of by holding pictures back, and an update cut short for a key that then means
+  // nothing would stay cut short.
+  typeahead(-1);
+  mouseEncoding_ = declaredMouseEncoding();
   depth_ = startColours();
   open_ = true;
+  left_ = false;
   onScreenValid_ = false;
   cursorState_ = -1;
+  // What curses sends to set the terminal up goes first.
+  doupdate();
+  output_.append(PASTE_ON);
+  resized();
   if (reporting_ != MouseReporting::Off) applyMouseMask();
   return true;
 }
 
-void NcursesTerminal::restore() {
-  if (!open_) return;
-  open_ = false;
-  if (reporting_ == MouseReporting::Motion) writeRaw(MOTION_OFF);
+// Keys one at a time without echo, Ctrl-C and Ctrl-Z still signals, Ctrl-S and Ctrl-Q
+// plain keys (flow control would let a stray Ctrl-S stop the screen), and output bytes
+// passed as curses composed them.
+void NcursesTerminal::setGameModes() {
+  termios modes = savedModes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  modes.c_lflag |= ISIG;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | TABDLY);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(inFd_, TCSANOW, &modes);
+}
+
+// The one way the terminal is given back, for good or for a stop: every mode the game
+// switched on is switched off, the screen and the modes found are put back. Bounded: a
+// terminal that does not read loses the last bytes rather than keeping the program.
+void NcursesTerminal::leave() {
+  if (!open_ || left_) return;
+  left_ = true;
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
   mousemask(0, nullptr);
-  reporting_ = MouseReporting::Off;
   curs_set(1);
   endwin();
-  std::fflush(stdout);
+  output_.append(PASTE_OFF);
+  output_.sendAll(EXIT_FLUSH_LIMIT);
+  if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
+}
+
+void NcursesTerminal::enter() {
+  if (!open_ || !left_) return;
+  left_ = false;
+  setGameModes();
+  // The screen first: a terminal keeps the cursor's state with it, to show it on the way out.
+  doupdate();
+  output_.append(PASTE_ON);
+  cursorState_ = -1;
+  // Takes the screen back before the mouse is switched on again.
+  resized();
+  if (reporting_ != MouseReporting::Off) applyMouseMask();
+}
+
+void NcursesTerminal::restore() {
+  if (!open_) return;
+  leave();
+  open_ = false;
+  reporting_ = MouseReporting::Off;
+  delscreen(screen_);
+  screen_ = nullptr;
+  std::fclose(cursesInput_);
+  cursesInput_ = nullptr;
+  output_.close();
   if (savedStderr_ >= 0) {
     dup2(savedStderr_, STDERR_FILENO);
     close(savedStderr_);
     savedStderr_ = -1;
   }
+}
+
+void NcursesTerminal::resized() {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  show(true);
+}
+
+void NcursesTerminal::outputMoved() {
+  if (heldBack_ && output_.pending() <= HOLD_BACK_BYTES) show(heldBackFull_);
 }
 
 void NcursesTerminal::present(const Frame& frame) {
@@ -141,7 +232,7 @@ void NcursesTerminal::present(const Frame& frame) {
   latest_.cursorVisible = frame.cursorVisible;
   latest_.pointer = frame.pointer;
   latest_.pointerShape = frame.pointerShape;
-  if (open_) show(false);
+  if (open_ && !left_) show(false);
 }
 
 bool NcursesTerminal::fits() const { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLUMNS; }
@@ -151,6 +242,12 @@ ScreenOffset NcursesTerminal::offset() const {
 }
 
 void NcursesTerminal::show(bool full) {
+  if (output_.pending() > HOLD_BACK_BYTES) {
+    heldBack_ = true;
+    heldBackFull_ = heldBackFull_ || full;
+    return;
+  }
+  heldBack_ = heldBackFull_ = false;
   if (!fits()) {
     showTooSmall(full);
     return;
@@ -160,6 +257,7 @@ void NcursesTerminal::show(bool full) {
     onScreenValid_ = false;
     werase(stdscr);
     clearok(curscr, TRUE);
+    resetScrollRegion();
   }
   CellGrid target = latest_.grid;
   if (latest_.pointer) {
@@ -176,7 +274,19 @@ void NcursesTerminal::show(bool full) {
   onScreenValid_ = true;
   placeCursor();
   wnoutrefresh(stdscr);
+  send();
+}
+
+void NcursesTerminal::send() {
   doupdate();
+  output_.collect();
+  output_.sendSome();
+}
+
+// Curses set the scroll region for the size it assumed before it knew the window's.
+void NcursesTerminal::resetScrollRegion() {
+  const char* region = change_scroll_region == nullptr ? nullptr : tiparm(change_scroll_region, 0, LINES - 1);
+  if (region != nullptr) output_.append(region);
 }
 
 void NcursesTerminal::drawCell(int row, int column, Cell cell) {
@@ -201,19 +311,25 @@ void NcursesTerminal::drawCell(int row, int column, Cell cell) {
 
 void NcursesTerminal::showTooSmall(bool full) {
   // After a resize the terminal may hold anything of the old picture: paint it all anew.
-  if (full || !tooSmall_) clearok(curscr, TRUE);
+  if (full || !tooSmall_) {
+    clearok(curscr, TRUE);
+    resetScrollRegion();
+  }
   tooSmall_ = true;
   onScreenValid_ = false;
   werase(stdscr);
-  const int width = std::min<int>(COLS, static_cast<int>(TOO_SMALL.size()));
-  const int column = std::max(0, (COLS - width) / 2);
-  mvwaddnstr(stdscr, LINES / 2, column, TOO_SMALL.data(), width);
+  const int top = std::max(0, (LINES - 1) / 2);
+  for (int line = 0; line < 2 && top + line < LINES; ++line) {
+    const std::string_view text = TOO_SMALL[line];
+    const int width = std::min<int>(COLS, static_cast<int>(text.size()));
+    mvwaddnstr(stdscr, top + line, std::max(0, (COLS - width) / 2), text.data(), width);
+  }
   if (cursorState_ != 0) {
     curs_set(0);
     cursorState_ = 0;
   }
   wnoutrefresh(stdscr);
-  doupdate();
+  send();
 }
 
 void NcursesTerminal::placeCursor() {
@@ -230,11 +346,11 @@ void NcursesTerminal::placeCursor() {
 
 void NcursesTerminal::setMouseReporting(MouseReporting reporting) {
   if (reporting == reporting_) return;
-  if (!open_) {
+  if (!open_ || left_) {
     reporting_ = reporting;
     return;
   }
-  if (reporting_ == MouseReporting::Motion) writeRaw(MOTION_OFF);
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
   reporting_ = reporting;
   applyMouseMask();
 }
@@ -242,27 +358,12 @@ void NcursesTerminal::setMouseReporting(MouseReporting reporting) {
 void NcursesTerminal::applyMouseMask() {
   mouseinterval(0);
   mousemask(maskFor(reporting_), nullptr);
-  // Curses sends its mouse switch through stdio: out with it now, not at some later write.
-  doupdate();
-  std::fflush(stdout);
-  // Curses never asks for every movement itself, and its own mouse switch resets it.
-  if (reporting_ == MouseReporting::Motion) writeRaw(MOTION_ON);
-}
-
-void NcursesTerminal::writeRaw(const char* bytes) {
-  // Whatever curses still holds goes out first, so the order on the wire is ours.
-  doupdate();
-  std::fflush(stdout);
-  std::size_t left = std::strlen(bytes);
-  while (left > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, left);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;  // the terminal is gone: nothing more to tell it
-    }
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  doupdate();  // out of curses' own buffer with its mouse switch
+  // Curses never asks for every movement itself, and its own mouse switch resets it:
+  // ours goes behind it.
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_ON);
+  output_.collect();
+  output_.sendSome();
 }
 
 }  // namespace gooibak

@@ -1,9 +1,12 @@
 #include "platform/real_host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/ncurses_input.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/sdl_audio.h"
 #include "platform/signals.h"
@@ -20,7 +23,7 @@ class SteadyClock final : public Clock {
 class RealHost final : public Host {
  public:
   // The signals are taken over before the sound back end can start a thread of its own.
-  RealHost() : terminal_(takeOverSignals()) {}
+  RealHost() : input_(terminal_, takeOverSignals()) {}
   // The terminal first: closing the sound may wait a moment for a stalled device.
   ~RealHost() override {
     terminal_.restore();
@@ -28,12 +31,12 @@ class RealHost final : public Host {
   }
 
   Clock& clock() override { return clock_; }
-  InputPump& input() override { return terminal_; }
+  InputPump& input() override { return input_; }
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override { return std::cout; }
   Terminal& terminal() override { return terminal_; }
   bool soundStalled() const { return audio_.stalled(); }
-  bool terminalReportsMouse() override { return terminalDeclaresMouse(); }
+  bool terminalReportsMouse() override { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
   bool openTerminal() override {
     // A sound back end still starting keeps standard error closed: a failure must be seen.
     audio_.awaitStarted(Milliseconds(1000));
@@ -44,6 +47,7 @@ class RealHost final : public Host {
  private:
   SteadyClock clock_;
   NcursesTerminal terminal_;
+  NcursesInput input_;
   SdlAudio audio_;
 };
 

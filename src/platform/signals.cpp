@@ -11,11 +11,20 @@ namespace {
 constexpr std::array<int, 4> TERMINATING = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 6> HANDLED = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
 
-// Written by the handler, read by the wait: the only state a handler may touch.
-volatile sig_atomic_t recordedSignal = 0;
+// Written by the handler, read by the wait: the only state a handler may touch. One slot
+// per kind, so that no signal overwrites another.
+volatile sig_atomic_t recordedTerminating = 0;
+volatile sig_atomic_t recordedSuspend = 0;
+volatile sig_atomic_t recordedResize = 0;
 
 extern "C" void recordSignal(int sig) {
-  if (!isTerminatingSignal(recordedSignal)) recordedSignal = sig;
+  if (sig == SIGTSTP) {
+    recordedSuspend = 1;
+  } else if (sig == SIGWINCH) {
+    recordedResize = 1;
+  } else if (recordedTerminating == 0) {
+    recordedTerminating = sig;
+  }
 }
 
 sigset_t handledSet() {
@@ -51,11 +60,13 @@ sigset_t takeOverSignals() {
   return waitMask;
 }
 
-int takeRecordedSignal() {
+RecordedSignals takeRecordedSignals() {
   // Only called with the signals blocked, so the handler cannot run in between.
-  const int sig = recordedSignal;
-  recordedSignal = 0;
-  return sig;
+  RecordedSignals taken{recordedTerminating, recordedSuspend != 0, recordedResize != 0};
+  recordedTerminating = 0;
+  recordedSuspend = 0;
+  recordedResize = 0;
+  return taken;
 }
 
 void suspendProcess() {

@@ -12,9 +12,15 @@ namespace gooibak {
 // mask to wait with: the one found, with our signals let through.
 sigset_t takeOverSignals();
 
-// The signal recorded since the last call and forgotten now, or 0. A terminating signal
-// stays recorded in preference to a resize or a suspend.
-int takeRecordedSignal();
+// The signals recorded since the last call, each once, forgotten now. None overwrites
+// another: a suspend and a resize that come in one wait are both there.
+struct RecordedSignals {
+  int terminating = 0;  // the first terminating signal, or 0
+  bool suspend = false;
+  bool resize = false;
+  bool any() const { return terminating != 0 || suspend || resize; }
+};
+RecordedSignals takeRecordedSignals();
 
 bool isTerminatingSignal(int sig);
 

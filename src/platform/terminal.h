@@ -40,6 +40,12 @@ enum class MouseReporting {
 // The screen the game is shown on. The text screen hands it whole frames and it sends
 // what changed; nothing else writes to the terminal while the game runs. Back ends: the
 // curses terminal; in tests a fake that keeps the last frame (or every frame).
+// Contract: present() may be called at any time and as often as wanted; it never blocks
+// (a terminal that is slow to read gets the newest picture once it reads again) and
+// shows nothing until the host has opened the terminal. The mouse reporting asked for
+// holds until changed, also across a suspend. restore() gives the terminal back with
+// every mode the game switched on switched off, waits a bounded moment at most, and may
+// be called any number of times.
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -47,8 +53,6 @@ class Terminal {
   virtual int videoMode() const = 0;
   // Brings the terminal up to date with the frame, sending only what changed.
   virtual void present(const Frame& frame) = 0;
-  // Whether the terminal can report the mouse at all.
-  virtual bool mouseAvailable() const = 0;
   virtual void setMouseReporting(MouseReporting reporting) = 0;
   // Gives the terminal back as it was found. Idempotent.
   virtual void restore() = 0;

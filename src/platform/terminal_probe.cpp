@@ -4,19 +4,21 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <string_view>
+
 namespace gooibak {
 namespace {
 
-bool capabilityPresent(const char* name) {
+const char* capability(const char* name) {
   const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+  return value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] == '\0' ? nullptr : value;
 }
 
 // Loads the description of TERM, asks `question` of it and drops it again.
 template <typename Question>
-auto withDescription(Question question, decltype(question()) unknown) {
+auto withDescription(int outFd, Question question, decltype(question()) unknown) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return unknown;
+  if (setupterm(nullptr, outFd, &error) != OK) return unknown;
   TERMINAL* loaded = cur_term;
   const auto answer = question();
   del_curterm(loaded);
@@ -25,16 +27,22 @@ auto withDescription(Question question, decltype(question()) unknown) {
 
 }  // namespace
 
-TerminalProblem probeTerminal() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalProblem::NotATerminal;
-  return withDescription(
-      [] { return capabilityPresent("cup") ? TerminalProblem::None : TerminalProblem::NoCursorAddressing; },
+TerminalProblem probeTerminal(int inFd, int outFd) {
+  if (!isatty(inFd) || !isatty(outFd)) return TerminalProblem::NotATerminal;
+  return withDescription(outFd, 
+      [] { return capability("cup") != nullptr ? TerminalProblem::None : TerminalProblem::NoCursorAddressing; },
       TerminalProblem::UnknownTerm);
 }
 
-bool terminalDeclaresMouse() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  return withDescription([] { return capabilityPresent("kmous"); }, false);
+bool terminalDeclaresMouse(int inFd, int outFd) {
+  if (!isatty(inFd) || !isatty(outFd)) return false;
+  return withDescription(outFd, [] { return declaredMouseEncoding() != MouseEncoding::None; }, false);
+}
+
+MouseEncoding declaredMouseEncoding() {
+  const char* kmous = capability("kmous");
+  if (kmous == nullptr) return MouseEncoding::None;
+  return std::string_view(kmous) == "\x1b[<" ? MouseEncoding::Sgr : MouseEncoding::X10;
 }
 
 }  // namespace gooibak

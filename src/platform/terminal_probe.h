@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/pointer_map.h"
 // Looks at the terminal's description without taking the terminal over: nothing is
 // written to it and its modes stay as they are.
 
@@ -11,9 +13,14 @@ enum class TerminalProblem {
   NoCursorAddressing,  // the terminal cannot move its cursor to a cell
 };
 
-TerminalProblem probeTerminal();
+TerminalProblem probeTerminal(int inFd, int outFd);
 
-// Whether the terminal's description declares mouse reports (false on no terminal).
-bool terminalDeclaresMouse();
+// The mouse reports that the description curses has loaded declares: the one place
+// that asks. Only while a description is loaded (after newterm or setupterm).
+MouseEncoding declaredMouseEncoding();
+
+// Whether the terminal's description declares mouse reports (false on no terminal),
+// found without taking the terminal over: the game decides on the mouse from it.
+bool terminalDeclaresMouse(int inFd, int outFd);
 
 }  // namespace gooibak

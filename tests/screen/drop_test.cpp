@@ -40,12 +40,16 @@ struct StepPlan {
   std::array<int, PHASES> steps;
   std::array<int, PHASES> stepMs;
 
-  long long startOf(Phase phase, int step) const {
+  // The moment a step of a phase starts; the end of the last phase is total().
+  long long startOf(Phase phase, int step) const { return endOfPhasesBefore(phase) + static_cast<long long>(step) * stepMs[phase]; }
+  long long total() const { return endOfPhasesBefore(PHASES); }
+
+ private:
+  long long endOfPhasesBefore(int phase) const {
     long long t = 0;
     for (int p = 0; p < phase; ++p) t += static_cast<long long>(steps[p]) * stepMs[p];
-    return t + static_cast<long long>(step) * stepMs[phase];
+    return t;
   }
-  long long total() const { return startOf(PHASES, 0); }
 };
 
 StepPlan planFor(int column, int row, Piece piece, bool soundOff) {

@@ -39,12 +39,11 @@ class FakeTerminal final : public Terminal {
     pointer = frame.pointer;
     pointerShape = frame.pointerShape;
   }
-  bool mouseAvailable() const override { return mouse; }
   void setMouseReporting(MouseReporting r) override { reporting.push_back(r); }
   void restore() override { ++restores; }
 
   int mode = 3;
-  bool mouse = false;
+  bool mouse = false;  // whether the host reports that the terminal has a mouse
   // What the terminal last showed.
   int presents = 0;
   CellGrid grid;

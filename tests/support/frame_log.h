@@ -18,7 +18,6 @@ class FrameLog final : public Terminal {
   };
   int videoMode() const override { return 3; }
   void present(const Frame& frame) override { shots.push_back({clock_.elapsedMs(), frame.grid, frame.cursorVisible}); }
-  bool mouseAvailable() const override { return false; }
   void setMouseReporting(MouseReporting) override {}
   void restore() override {}
 

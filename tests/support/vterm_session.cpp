@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -368,6 +369,39 @@ void VtermSession::hangUp() {
   close(impl_->master);
   impl_->master = -1;
   impl_->outputEnded = true;
+}
+
+bool VtermSession::bracketedPaste() const {
+  // libvterm keeps the mode to itself; it shows in whether a paste start sends a marker.
+  std::string sent;
+  vterm_output_set_callback(
+      impl_->vt, [](const char* s, std::size_t len, void* user) { static_cast<std::string*>(user)->append(s, len); },
+      &sent);
+  vterm_keyboard_start_paste(impl_->vt);
+  vterm_keyboard_end_paste(impl_->vt);
+  vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
+  return !sent.empty();
+}
+
+bool VtermSession::flowControl() const {
+  termios modes{};
+  return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_iflag & IXON) != 0;
+}
+
+void VtermSession::paste(std::string_view text) {
+  vterm_keyboard_start_paste(impl_->vt);
+  sendKeys(text);
+  vterm_keyboard_end_paste(impl_->vt);
+}
+
+std::optional<int> VtermSession::waitForExitUnread(Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!impl_->reap(WNOHANG)) {
+    if (Clock::now() >= deadline) return std::nullopt;
+    pollfd fd{impl_->pidFd, POLLIN, 0};
+    poll(&fd, 1, impl_->pidFd >= 0 ? 50 : 10);
+  }
+  return impl_->exitStatus;
 }
 
 pid_t VtermSession::pid() const { return impl_->pid; }

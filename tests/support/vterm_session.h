@@ -91,6 +91,16 @@ class VtermSession {
   // Closes the terminal's far side, as when the window is closed.
   void hangUp();
 
+  // Whether the program has switched bracketed paste on.
+  bool bracketedPaste() const;
+  // Whether the terminal's line discipline does flow control (Ctrl-S stops output).
+  bool flowControl() const;
+  // Pastes the text as the terminal does: between markers when bracketed paste is on.
+  void paste(std::string_view text);
+  // Waits for the program to end without reading its output, as a terminal that has
+  // stopped reading would: its exit status, or none on time-out.
+  std::optional<int> waitForExitUnread(Duration timeout);
+
   pid_t pid() const;
   std::size_t bytesReceived() const;  // everything the program has written so far
 

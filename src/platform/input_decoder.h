@@ -1,0 +1,82 @@
+#pragma once
+// Turns what curses hands back into whole, meaningful input: keys, and mouse reports while
+// the mouse is on. Curses decodes the keys and mouse reports that the terminal's
+// description holds; everything else comes back one character at a time. Here those
+// characters are recognised as the shapes terminals send (CSI with parameter,
+// intermediate and final bytes; SS3; OSC, DCS, SOS, PM and APC strings up to their
+// terminator; ESC plus one character for Alt; bracketed paste) and dropped whole, also
+// when the rest of a sequence arrives a few hundred milliseconds later. Pure: no curses
+// calls, the time comes in with each character.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/pointer_map.h"
+
+namespace gooibak {
+
+struct InputEvent {
+  enum class Kind { Key, Pointer };
+  Kind kind = Kind::Key;
+  int key = 0;  // ASCII 1..127 or InputSink::KEY_SPECIAL
+  PointerReport pointer{};
+};
+
+class InputDecoder {
+ public:
+  // How long a sequence cut off may wait for its rest; a pasted text for its next part.
+  static constexpr Milliseconds SEQUENCE_PATIENCE{400};
+  static constexpr Milliseconds PASTE_PATIENCE{1000};
+  // A string (OSC, DCS, ...) longer than this is not one: the terminal would have ended it.
+  static constexpr int STRING_LIMIT = 4096;
+
+  // Mouse reports count only while they are switched on; motion tells drags from presses.
+  void setMouse(bool on, bool motionReported);
+
+  // A character that curses handed back undecoded.
+  std::optional<InputEvent> character(char32_t ch, TimePoint at);
+  // A key that curses decoded itself (a function or cursor key): it has no character.
+  std::optional<InputEvent> decodedKey(TimePoint at);
+  // A mouse report that curses decoded, at a terminal cell (0-based).
+  std::optional<InputEvent> mouse(MouseEventKind kind, int terminalRow, int terminalColumn, ScreenOffset offset,
+                                  TimePoint at);
+
+  // Curses had a mouse report that it could not hand on (a lost release, mostly): the
+  // button's state is unknown, so it counts as up.
+  void mouseUnreadable();
+  // Curses took the start of a mouse report that it was not asked to read (the mouse is
+  // off) as a key of its own: the rest follows raw and belongs to it.
+  void mouseIntroducer(MouseEncoding encoding, TimePoint at);
+
+  // Whether the decoder is inside a sequence or a paste (for tests and the fuzzer).
+  bool idle() const { return state_ == State::Ground && !pasting_; }
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, X10Mouse };
+
+  void forgetStale(TimePoint at);
+  std::optional<InputEvent> ground(char32_t ch);
+  void escape(char32_t ch);
+  void controlSequence(char32_t ch);
+  void string(char32_t ch);
+  bool startsFromC1(char32_t ch);
+  void finishControlSequence(char32_t final);
+
+  State state_ = State::Ground;
+  bool pasting_ = false;
+  bool mouseOn_ = false;
+  bool motionReported_ = false;
+  TimePoint lastAt_{};
+  // Of the control sequence being read: enough of its parameters to know a paste marker
+  // or an X10 mouse report.
+  char params_[8] = {};
+  int paramLength_ = 0;
+  bool intermediates_ = false;
+  int stringLength_ = 0;
+  int x10Left_ = 0;
+  PointerTracker tracker_;
+};
+
+}  // namespace gooibak
