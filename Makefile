@@ -13,9 +13,11 @@ PLAY_DIR ?= build-play
 DEB_DIR ?= build-deb
 PREFIX ?= /usr/local
 # What a player's build needs, and what the tests, benchmarks and packaging add.
-PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term
+PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
+                 console-setup-linux
 TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
-                 groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev
+                 groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
+                 xvfb xdotool x11-apps libx11-dev
 DEB_PACKAGES := dpkg-dev file binutils lintian
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES)
 TIDY_PACKAGES := clang-tidy-14

@@ -23,8 +23,10 @@ install(FILES ${GOOIBAK_DIST}/gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADI
 install(FILES ${GOOIBAK_DIST}/gooibak.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The Debian package carries the licence as its copyright file instead (cmake/package.cmake).
+# The Debian package carries the licence and the font's notice as its copyright file
+# instead (cmake/package.cmake).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(NOT GOOIBAK_DEBIAN_DOCS)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/doc/font-copyright.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -16,7 +16,15 @@ LongOption findLongOption(int argc, const char* const* argv) {
   return LongOption::None;
 }
 
-OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings) {
+namespace {
+
+struct CommandLine {
+  OptionsOutcome outcome = OptionsOutcome::Play;
+  bool window = false;
+};
+
+CommandLine readCommandLine(int argc, const char* const* argv, Settings& settings) {
+  CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;
@@ -27,12 +35,25 @@ OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings
         case 'n': settings.soundOff = 1; break;
         case 's':
         case 'q': settings.fastDisplay = 1; break;
-        case '?': return OptionsOutcome::Help;
-        default: return OptionsOutcome::Bad;
+        case 'w': line.window = true; break;
+        case '?': line.outcome = OptionsOutcome::Help; return line;
+        default: line.outcome = OptionsOutcome::Bad; return line;
       }
     }
   }
-  return OptionsOutcome::Play;
+  return line;
+}
+
+}  // namespace
+
+OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings) {
+  return readCommandLine(argc, argv, settings).outcome;
+}
+
+bool windowAsked(int argc, const char* const* argv) {
+  Settings ignored;
+  const CommandLine line = readCommandLine(argc, argv, ignored);
+  return line.outcome == OptionsOutcome::Play && line.window;
 }
 
 void printUsage(std::ostream& out) {
@@ -40,6 +61,7 @@ void printUsage(std::ostream& out) {
          "Opties zijn : -m    gebruik geen muis\n"
          "              -g    maak geen geluid\n"
          "              -s    snel display\n"
+         "              -w    eigen venster\n"
       << std::flush;
 }
 

@@ -27,6 +27,11 @@ LongOption findLongOption(int argc, const char* const* argv);
 // help request or an unknown letter ends the reading. Other arguments are ignored.
 OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings);
 
+// Whether the options ask for a window of its own ("w"), read ahead of start-up so that
+// the host is made for it; start-up reads the options again in its turn. Not when they end
+// the program early.
+bool windowAsked(int argc, const char* const* argv);
+
 void printUsage(std::ostream& out);
 
 // "gooibak 2.1.0": the program's name and version, one line.

@@ -16,4 +16,10 @@ class Clock {
   virtual TimePoint now() const = 0;
 };
 
+// The clock of a real run.
+class SteadyClock final : public Clock {
+ public:
+  TimePoint now() const override { return std::chrono::steady_clock::now(); }
+};
+
 }  // namespace gooibak

@@ -29,8 +29,8 @@ class InputSink {
 };
 
 // Where keys and mouse reports come from, and the only place the game waits: every
-// pause and every wait for a key is a waitUntil. Back ends: the curses input; in tests a
-// script of keys and clicks at moments on a fake clock.
+// pause and every wait for a key is a waitUntil. Back ends: the curses input, the SDL
+// window (-w); in tests a script of keys and clicks at moments on a fake clock.
 // Contract: waitUntil() returns after input has been handed to the sink, or at the
 // deadline, never before either (a signal that needs no end, such as a resize, is dealt
 // with inside). It uses no CPU while it waits. A terminating signal, the end of input or

@@ -16,14 +16,6 @@ namespace {
 
 constexpr int HANGUP_STATUS = 128 + SIGHUP;
 
-// The time left until the deadline, or none when it has passed.
-std::optional<timespec> timeLeft(TimePoint deadline) {
-  const auto left = deadline - std::chrono::steady_clock::now();
-  if (left <= decltype(left)::zero()) return std::nullopt;
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-}
-
 int bytesWaiting(int fd) {
   int n = 0;
   if (ioctl(fd, FIONREAD, &n) != 0) return 0;
@@ -32,22 +24,10 @@ int bytesWaiting(int fd) {
 
 }  // namespace
 
-void NcursesInput::waitWithoutTerminal(std::optional<TimePoint> deadline) {
-  // Before the terminal is ours (the calibration) only the clock and signals count.
-  for (;;) {
-    std::optional<timespec> left;
-    if (deadline && !(left = timeLeft(*deadline))) return;
-    const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask_);
-    if (slept == 0 || (slept < 0 && errno != EINTR)) return;
-    const RecordedSignals signals = takeRecordedSignals();
-    if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
-    if (signals.suspend) suspendProcess();
-  }
-}
-
 void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
   if (!terminal_.isOpen()) {
-    waitWithoutTerminal(deadline);
+    // Before the terminal is ours (the calibration) only the clock and signals count.
+    sleepUntil(deadline, waitMask_);
     return;
   }
   if (drainInput()) return;

@@ -21,7 +21,6 @@ class NcursesInput final : public InputPump {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  void waitWithoutTerminal(std::optional<TimePoint> deadline);
   bool drainInput();  // true when something reached the sink
   std::optional<InputEvent> readMouse(TimePoint at);
   void handleSignals(const RecordedSignals& signals);

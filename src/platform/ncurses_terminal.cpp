@@ -227,11 +227,7 @@ void NcursesTerminal::outputMoved() {
 }
 
 void NcursesTerminal::present(const Frame& frame) {
-  latest_.grid = frame.grid;
-  latest_.cursor = frame.cursor;
-  latest_.cursorVisible = frame.cursorVisible;
-  latest_.pointer = frame.pointer;
-  latest_.pointerShape = frame.pointerShape;
+  latest_ = FrameCopy::of(frame);
   if (open_ && !left_) show(false);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/cell_grid.h"
 #include "platform/colour_map.h"
+#include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
 #include "platform/terminal.h"
 #include "platform/terminal_output.h"
@@ -52,14 +53,6 @@ class NcursesTerminal final : public Terminal {
   void enter();
 
  private:
-  struct FrameCopy {
-    CellGrid grid;
-    CellPos cursor;
-    bool cursorVisible = false;
-    std::optional<CellPos> pointer;
-    PointerShape pointerShape;
-  };
-
   void setGameModes();
   void show(bool full);
   void send();

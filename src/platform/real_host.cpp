@@ -11,14 +11,10 @@
 #include "platform/sdl_audio.h"
 #include "platform/signals.h"
 #include "platform/terminal_probe.h"
+#include "platform/window_host.h"
 
 namespace gooibak {
 namespace {
-
-class SteadyClock final : public Clock {
- public:
-  TimePoint now() const override { return std::chrono::steady_clock::now(); }
-};
 
 class RealHost final : public Host {
  public:
@@ -51,12 +47,10 @@ class RealHost final : public Host {
   SdlAudio audio_;
 };
 
-}  // namespace
-
-std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
-
-void runOnRealHost(int (*program)(int, const char* const*, Host&), int argc, const char* const* argv) {
-  auto host = std::make_unique<RealHost>();
+// RunHost: a host of a real run, with soundStalled().
+template <class RunHost>
+[[noreturn]] void runOn(int (*program)(int, const char* const*, Host&), int argc, const char* const* argv) {
+  auto host = std::make_unique<RunHost>();
   const int status = program(argc, argv, *host);
   const bool stalled = host->soundStalled();
   host.reset();
@@ -64,6 +58,16 @@ void runOnRealHost(int (*program)(int, const char* const*, Host&), int argc, con
   std::cout.flush();
   std::fflush(stdout);
   std::_Exit(status);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeRealHost() { return std::make_unique<RealHost>(); }
+
+void runOnRealHost(FrontEnd frontEnd, int (*program)(int, const char* const*, Host&), int argc,
+                   const char* const* argv) {
+  if (frontEnd == FrontEnd::Window) runOn<WindowHost>(program, argc, argv);
+  runOn<RealHost>(program, argc, argv);
 }
 
 }  // namespace gooibak

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/change_ring.h"
+#include "platform/quiet_stderr.h"
 #include "platform/square_wave.h"
 
 namespace gooibak {
@@ -46,27 +47,6 @@ constexpr auto CLOSE_LIMIT = std::chrono::milliseconds(500);
 
 // SDL and the libraries under it must never write on the game's screen.
 void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
-
-// Standard error goes nowhere while it lives: libasound writes its complaints about a
-// missing card straight to file descriptor 2, past SDL's log.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(2)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 }  // namespace
 
@@ -129,7 +109,8 @@ struct SdlAudio::Core {
       while (drain && pending() && Steady::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       closeDevice();
     }
-    if (sdlStarted) SDL_Quit();
+    // Only the sound: the window, where there is one, goes on.
+    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     lock.lock();
     finished = true;
     settled.notify_all();
@@ -139,9 +120,9 @@ struct SdlAudio::Core {
     const QuietStderr quiet;
     SDL_LogSetOutputFunction(discardLogMessage, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdlStarted = SDL_Init(SDL_INIT_AUDIO) == 0;
+    sdlStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!sdlStarted) {
-      SDL_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       unavailable.store(true);
     }
   }

@@ -1,9 +1,14 @@
 #include "platform/signals.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+
+#include "platform/program_end.h"
 
 namespace gooibak {
 namespace {
@@ -82,6 +87,25 @@ void suspendProcess() {
   pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
   pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
   installHandler(SIGTSTP);
+}
+
+std::optional<timespec> timeLeft(TimePoint deadline) {
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= decltype(left)::zero()) return std::nullopt;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask) {
+  for (;;) {
+    std::optional<timespec> left;
+    if (deadline && !(left = timeLeft(*deadline))) return;
+    const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask);
+    if (slept == 0 || (slept < 0 && errno != EINTR)) return;
+    const RecordedSignals signals = takeRecordedSignals();
+    if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+    if (signals.suspend) suspendProcess();
+  }
 }
 
 }  // namespace gooibak

@@ -5,6 +5,10 @@
 
 #include <signal.h>
 
+#include <optional>
+
+#include "platform/clock.h"
+
 namespace gooibak {
 
 // Installs the recording handlers and blocks the signals in the calling thread. Call once,
@@ -26,5 +30,12 @@ bool isTerminatingSignal(int sig);
 
 // Stops the process as Ctrl-Z would, returning once it has been continued.
 void suspendProcess();
+
+// The time left until the deadline, for ppoll; none when it has passed.
+std::optional<timespec> timeLeft(TimePoint deadline);
+
+// Sleeps until the deadline (for ever without one), awake only to signals: a terminating
+// one throws ProgramEnd, a suspend stops the process. For waits before a screen is open.
+void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask);
 
 }  // namespace gooibak

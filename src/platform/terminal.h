@@ -19,6 +19,7 @@ struct PointerShape {
     const auto word = static_cast<std::uint16_t>(((cell.ch | (cell.attr << 8)) & screenMask) ^ cursorMask);
     return Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
   }
+  friend bool operator==(const PointerShape&, const PointerShape&) = default;
 };
 
 // One picture to show: the cells, the text cursor and the mouse pointer over them.
@@ -39,7 +40,8 @@ enum class MouseReporting {
 
 // The screen the game is shown on. The text screen hands it whole frames and it sends
 // what changed; nothing else writes to the terminal while the game runs. Back ends: the
-// curses terminal; in tests a fake that keeps the last frame (or every frame).
+// curses terminal, the SDL window (-w); in tests a fake that keeps the last frame (or
+// every frame).
 // Contract: present() may be called at any time and as often as wanted; it never blocks
 // (a terminal that is slow to read gets the newest picture once it reads again) and
 // shows nothing until the host has opened the terminal. The mouse reporting asked for

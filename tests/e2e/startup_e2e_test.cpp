@@ -22,6 +22,7 @@ const std::vector<std::string> USAGE = {
     "Opties zijn : -m    gebruik geen muis",
     "              -g    maak geen geluid",
     "              -s    snel display",
+    "              -w    eigen venster",
 };
 
 std::string trimmed(std::string s) {

@@ -35,6 +35,7 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
       {{"-x", "-m"}, OptionsOutcome::Bad, 0, 0, 0},
       {{"-g", "-m-"}, OptionsOutcome::Bad, 1, 1, 0},    // a minus inside is an unknown letter
       {{"-é"}, OptionsOutcome::Bad, 0, 0, 0},
+      {{"-wm"}, OptionsOutcome::Play, 1, 0, 0},         // the window changes no setting
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"gooibak"};
@@ -51,14 +52,37 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
   }
 }
 
-TEST(Options, UsageIsFourLinesWithTheOptionsUnderEachOther) {
+TEST(Options, WindowIsAskedOnlyWhereTheGameStarts) {
+  struct WindowCase {
+    std::vector<const char*> args;
+    bool window;
+  };
+  for (const WindowCase& c : std::vector<WindowCase>{{{}, false},
+                                                     {{"-w"}, true},
+                                                     {{"-W"}, true},
+                                                     {{"-mwg"}, true},
+                                                     {{"-m", "-sw"}, true},
+                                                     {{"w"}, false},        // no leading minus
+                                                     {{"-w?"}, false},      // usage, no game
+                                                     {{"-w", "-x"}, false},  // usage, no game
+                                                     {{"-xw"}, false}}) {
+    std::vector<const char*> argv = {"gooibak"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string label;
+    for (const char* a : c.args) label += std::string(a) + " ";
+    EXPECT_EQ(windowAsked(static_cast<int>(argv.size()), argv.data()), c.window) << label;
+  }
+}
+
+TEST(Options, UsageListsTheOptionsUnderEachOther) {
   std::ostringstream out;
   printUsage(out);
   EXPECT_EQ(out.str(),
             "GOOIBAK [opties]\n"
             "Opties zijn : -m    gebruik geen muis\n"
             "              -g    maak geen geluid\n"
-            "              -s    snel display\n");
+            "              -s    snel display\n"
+            "              -w    eigen venster\n");
 }
 
 }  // namespace

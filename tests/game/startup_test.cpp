@@ -20,7 +20,8 @@ const char* const USAGE =
     "GOOIBAK [opties]\n"
     "Opties zijn : -m    gebruik geen muis\n"
     "              -g    maak geen geluid\n"
-    "              -s    snel display\n";
+    "              -s    snel display\n"
+    "              -w    eigen venster\n";
 
 int run(FakeHost& host, std::vector<const char*> args) {
   args.insert(args.begin(), "gooibak");

@@ -22,6 +22,7 @@ usr/share/applications/gooibak.desktop
 usr/share/doc/gooibak/CHANGELOG.md
 usr/share/doc/gooibak/LICENSE
 usr/share/doc/gooibak/README.md
+usr/share/doc/gooibak/font-copyright.txt
 usr/share/icons/hicolor/scalable/apps/gooibak.svg
 usr/share/man/man6/gooibak.6.gz
 usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml"
@@ -35,7 +36,8 @@ game=$root/usr/games/gooibak
 usage="GOOIBAK [opties]
 Opties zijn : -m    gebruik geen muis
               -g    maak geen geluid
-              -s    snel display"
+              -s    snel display
+              -w    eigen venster"
 check_run() {  # check_run ARGUMENT EXPECTED-OUTPUT
   out=$("$game" "$1" </dev/null 2>"$root/stderr")
   status=$?
@@ -60,7 +62,7 @@ warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
 gzip -dc "$page" | head -n 1 | grep -q "\"gooibak $version\"" || fail "the manual page names another version"
-for option in -m -g -s --version --help; do
+for option in -m -g -s -w --version --help; do
   gzip -dc "$page" | grep -q "^\.B.* $(echo "$option" | sed 's/-/\\\\-/g')\b" ||
     fail "the manual page does not describe $option"
 done

@@ -1,0 +1,208 @@
+// The window (-w) on a virtual X display of its own: what it costs while it waits (CPU
+// and wakeups per second, all threads), and the time from a key to the changed picture.
+//
+// usage: window_timing [seconds of each idle measurement, default 10]
+// Goal: no CPU and no wakeups while nothing blinks. Exit status 1 when that is missed.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/game_search.h"
+#include "platform/text_raster.h"
+#include "platform/window_fit.h"
+#include "support/x_display.h"
+
+namespace gooibak::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto SETTLE = 1s;  // after the picture stands, before measuring
+constexpr int LATENCY_SAMPLES = 40;
+
+struct Usage {
+  long long ticks = 0;     // user and system time of all threads, in clock ticks
+  long long switches = 0;  // voluntary and involuntary context switches of all threads
+};
+
+Usage usageOf(pid_t pid) {
+  Usage usage;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) usage.ticks += std::stoll(field);
+  }
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return usage;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.find("ctxt_switches:") != std::string::npos) usage.switches += std::stoll(line.substr(line.find(':') + 1));
+    }
+  }
+  closedir(dir);
+  return usage;
+}
+
+int threadsOf(pid_t pid) {
+  int n = 0;
+  DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (dir == nullptr) return 0;
+  while (const dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+  closedir(dir);
+  return n;
+}
+
+struct Idle {
+  double cpuPercent;
+  double wakeupsPerSecond;
+};
+
+Idle measureIdle(pid_t pid, double seconds) {
+  const Usage before = usageOf(pid);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const Usage after = usageOf(pid);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  return Idle{100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / elapsed,
+              static_cast<double>(after.switches - before.switches) / elapsed};
+}
+
+// Reads one screen cell of the window straight from the X server.
+class CellReader {
+ public:
+  CellReader(const std::string& display, const std::string& window)
+      : x_(XOpenDisplay(display.c_str())), window_(std::stoul(window)) {}
+  ~CellReader() {
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+  CellReader(const CellReader&) = delete;
+  CellReader& operator=(const CellReader&) = delete;
+
+  std::vector<unsigned long> cell(CellPos pos) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_, window_, &attributes);
+    const PictureRect fit = fitPicture(attributes.width, attributes.height);
+    const int w = CELL_WIDTH * fit.scale, h = CELL_HEIGHT * fit.scale;
+    XImage* image = XGetImage(x_, window_, fit.x + (pos.column - 1) * w, fit.y + (pos.row - 1) * h,
+                              static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) pixels.push_back(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // A key press and release sent to the window, as a keyboard would.
+  void press(KeySym key) {
+    XKeyEvent event{};
+    event.display = x_;
+    event.window = window_;
+    event.root = DefaultRootWindow(x_);
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(x_, key);
+    event.time = CurrentTime;
+    event.type = KeyPress;
+    XSendEvent(x_, window_, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = KeyRelease;
+    XSendEvent(x_, window_, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(x_);
+  }
+
+ private:
+  Display* x_;
+  Window window_;
+};
+
+// Key to picture: the game echoes each command letter after "wil je gooien ?"; g and s
+// (sound and fast display) change nothing else, so they can alternate for ever.
+std::vector<double> keyToPicture(const VirtualDisplay& display, const WindowedGame& game) {
+  CellReader reader(display.name(), game.window());
+  const CellPos echo{21, 75};
+  std::vector<double> ms;
+  for (int i = 0; i < LATENCY_SAMPLES; ++i) {
+    const std::vector<unsigned long> before = reader.cell(echo);
+    const auto sent = Clock::now();
+    reader.press(i % 2 == 0 ? XK_g : XK_s);
+    while (reader.cell(echo) == before) {
+      if (Clock::now() - sent > 2s) return ms;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    std::this_thread::sleep_for(50ms);
+  }
+  return ms;
+}
+
+void report(const char* what, const Idle& idle, pid_t pid) {
+  std::printf("%-52s CPU %.2f %% of a core, %.1f wakeups/s (%d threads)\n", what, idle.cpuPercent,
+              idle.wakeupsPerSecond, threadsOf(pid));
+}
+
+int run(double seconds) {
+  VirtualDisplay display;
+  if (!display.running()) {
+    std::fprintf(stderr, "window_timing: Xvfb did not start\n");
+    return 2;
+  }
+  // The human wins, so that the end shows the blinking four; sound off, stones at once.
+  const auto win = findMoves(startGame('j'), [](const RulesGame& g) { return g.outcome == Outcome::HumanWins; }, 8);
+  WindowedGame game(display, {"-g", "-s"});
+  if (!win || !game.waitForWindow(15s)) {
+    std::fprintf(stderr, "window_timing: no window\n");
+    return 2;
+  }
+  std::this_thread::sleep_for(8s);  // the calibration and the title page's five seconds
+  std::this_thread::sleep_for(SETTLE);
+  const Idle rules = measureIdle(game.pid(), seconds);
+  report("rules page, waiting for j/n (nothing blinks):", rules, game.pid());
+
+  game.key("j");
+  std::this_thread::sleep_for(SETTLE);
+  const Idle board = measureIdle(game.pid(), seconds);
+  report("board, waiting for a column, pointer shown:", board, game.pid());
+
+  const std::vector<double> latency = keyToPicture(display, game);
+  if (!latency.empty()) {
+    std::vector<double> sorted = latency;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("key to changed picture (%zu keys): median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
+                sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
+  }
+
+  // The letters left g and s toggled an even number of times: as they were.
+  for (const int column : *win) {
+    game.key(std::to_string(column));
+    std::this_thread::sleep_for(500ms);
+  }
+  std::this_thread::sleep_for(SETTLE);
+  const Idle blinking = measureIdle(game.pid(), seconds);
+  report("game won, the four blink (2 switches in 16/70 s):", blinking, game.pid());
+
+  game.key("n");
+  game.waitForExit(5s);
+  const bool met = rules.cpuPercent < 0.05 && rules.wakeupsPerSecond < 0.5 && board.cpuPercent < 0.05 &&
+                   board.wakeupsPerSecond < 0.5;
+  std::printf("goal (no CPU, no wakeups while nothing blinks): %s\n", met ? "met" : "MISSED");
+  return met ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace gooibak::testing
+
+int main(int argc, char** argv) { return gooibak::testing::run(argc > 1 ? std::stod(argv[1]) : 10.0); }

@@ -1,0 +1,44 @@
+#pragma once
+// Draws the 80 x 25 text screen as the PC's VGA colour text mode shows it. Pure: shared by
+// every graphical back end.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/terminal.h"
+
+namespace gooibak {
+
+inline constexpr int CELL_WIDTH = 9;    // the font's 8 columns and a ninth
+inline constexpr int CELL_HEIGHT = 16;
+inline constexpr int RASTER_WIDTH = 720;   // 80 cells of 9 pixels
+inline constexpr int RASTER_HEIGHT = 400;  // 25 cells of 16 pixels
+static_assert(RASTER_WIDTH == SCREEN_COLUMNS * CELL_WIDTH && RASTER_HEIGHT == SCREEN_ROWS * CELL_HEIGHT);
+
+inline constexpr int RASTER_BYTES_PER_PIXEL = 4;
+inline constexpr std::size_t RASTER_BYTES = std::size_t{RASTER_WIDTH} * RASTER_HEIGHT * RASTER_BYTES_PER_PIXEL;
+// R, G, B, A bytes in memory order, row by row.
+using RasterPixels = std::span<std::uint8_t, RASTER_BYTES>;
+
+// Draws the frame as the VGA colour text mode shows it. blinkOn: whether blinking cells show
+// their foreground in this phase. The text cursor, when visible, is the VGA's underline
+// (scan lines 14 and 15 of its cell in the cell's foreground colour), drawn steadily.
+void rasterise(const Frame& frame, bool blinkOn, RasterPixels out);
+
+// The VGA switches the blink phase every 16 frames of its 70 Hz refresh.
+inline constexpr int VGA_REFRESH_HZ = 70;
+inline constexpr int BLINK_SWITCH_FRAMES = 16;
+inline constexpr std::chrono::nanoseconds BLINK_SWITCH_PERIOD{
+    std::chrono::nanoseconds(std::chrono::seconds(1)).count() * BLINK_SWITCH_FRAMES / VGA_REFRESH_HZ};
+
+// The blink phase at a moment since the screen started: on first, then off, and so on.
+bool blinkPhaseAt(std::chrono::steady_clock::duration sinceStart);
+// How long after the start the phase next switches, counted from the start.
+std::chrono::steady_clock::duration nextBlinkSwitchAfter(std::chrono::steady_clock::duration sinceStart);
+
+// Whether any cell of the frame blinks, so that the picture changes with the phase.
+bool frameBlinks(const Frame& frame);
+
+}  // namespace gooibak

@@ -1,0 +1,110 @@
+#pragma once
+// A virtual X display of the test's own (Xvfb), the program in its window on it, driven
+// with real X events (xdotool) and read back as pictures (xwd).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text_colour.h"
+
+namespace gooibak::testing {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // row by row
+  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Reads a window dump as xwd writes it: a ZPixmap of 24 or 32 bits a pixel with colour
+// masks. None for anything else.
+std::optional<Image> parseXwd(const std::string& bytes);
+
+struct CommandResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+};
+
+// The little a window manager does that the tests rely on: windows are mapped and
+// configured as they ask, and a window asking for the whole screen (_NET_WM_STATE_FULLSCREEN)
+// gets it, and its old place back when it asks no longer.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return thread_.joinable(); }
+
+ private:
+  void run();
+  std::thread thread_;
+  int stop_[2] = {-1, -1};
+  void* x_ = nullptr;  // the Display
+};
+
+class VirtualDisplay {
+ public:
+  // Starts Xvfb on a free display number, 1600 x 1000 at 24 bits, with the window manager.
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool running() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }  // ":N"
+  // Runs an X client (xdotool, xwd) on this display and waits for it.
+  CommandResult run(const std::vector<std::string>& argv) const;
+
+ private:
+  pid_t server_ = -1;
+  std::string name_;
+  std::optional<WindowManager> manager_;
+};
+
+// The program with -w (and the given options) on the display.
+class WindowedGame {
+ public:
+  using Duration = std::chrono::steady_clock::duration;
+
+  WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options);
+  ~WindowedGame();
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  // Waits for the program's window; true once it is there (and has the keyboard).
+  bool waitForWindow(Duration timeout);
+  std::optional<Image> capture() const;
+  // The first capture the predicate accepts, within the time.
+  std::optional<Image> waitForPicture(const std::function<bool(const Image&)>& accept, Duration timeout) const;
+
+  void key(const std::string& keysym) const;          // as xdotool names keys: "j", "Return"
+  void moveMouse(int x, int y) const;                  // window pixels
+  void click(int x, int y) const;                      // the left button, there
+  void resize(int width, int height) const;
+  // Asks the window to close, as a window manager's close button does.
+  void closeWindow() const;
+  void signal(int sig) const;
+  // The exit status once the program has ended, or none within the time.
+  std::optional<int> waitForExit(Duration timeout);
+  std::string standardError() const;
+  const std::string& window() const { return window_; }  // the X window id, in decimal
+  pid_t pid() const { return pid_; }
+  std::string standardOutput() const;
+
+ private:
+  const VirtualDisplay& display_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string window_;
+  std::string outPath_, errPath_;
+};
+
+}  // namespace gooibak::testing
