@@ -19,10 +19,15 @@ TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
                  xvfb xdotool x11-apps libx11-dev
 DEB_PACKAGES := dpkg-dev file binutils lintian
-PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES)
+# The web build and its browser tests; npm only where no npm comes with the node at hand.
+WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES) $(WEB_PACKAGES)
 TIDY_PACKAGES := clang-tidy-14
+WEB_DIR ?= build-web
+# Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play play-build install deb test build deps play-deps bench tidy clean
+.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web
 
 play: play-build
 	$(abspath $(PLAY_DIR))/gooibak
@@ -47,7 +52,7 @@ deb:
 	cmake --build $(DEB_DIR)
 	cd $(DEB_DIR) && cpack -G DEB
 
-test: build
+test: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
 # The developer's build: tests, and the benchmarks compiled so that they keep building.
@@ -55,7 +60,14 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
-bench: build
+web: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
+
+serve-web: web
+	node web/serve.mjs $(WEB_DIR)/site $(PORT)
+
+bench: build web
 	bench/run-all
 
 # clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.
@@ -70,4 +82,4 @@ play-deps:
 	@./tools/install-deps $(PLAY_PACKAGES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(PLAY_DIR) $(DEB_DIR)
+	rm -rf $(BUILD_DIR) $(PLAY_DIR) $(DEB_DIR) $(WEB_DIR)

@@ -2,7 +2,9 @@
 // in row 1) and reports what the drop costs the terminal and how long it lasts, with sound
 // on and with sound off.
 //
-//   drop_bytes [-v] [runs]      -v lists the bytes of every picture
+//   drop_bytes [-v] [-t TERM] [-p PALETTE] [runs]
+//     -v lists the bytes of every picture; -t names the terminal type (xterm-256color);
+//     -p sets GOOIBAK_PALETTE (the colours the game starts with: empty)
 //
 // Bytes per step are everything the program wrote from the key press to the end of the
 // drop, divided by the number of animation steps. The time runs from the first picture of
@@ -59,15 +61,21 @@ struct Measurement {
 
 bool isStone(const VtermSession& s, int row, int column) { return s.cell(row, column).ch == U'\u2588'; }
 
-std::optional<Measurement> measure(bool soundOff) {
+struct Setup {
+  std::string term = "xterm-256color";
+  std::string palette;
+};
+
+std::optional<Measurement> measure(bool soundOff, const Setup& setup) {
   VtermOptions options;
+  options.term = setup.term;
   options.args = {soundOff ? "-mg" : "-m"};
   // Without a chosen driver the sound goes to SDL's disk driver, so the device is really open.
   if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}};
   }
   // The colours the game starts with, not the theme's that the test terminal asks for.
-  options.env.emplace_back("GOOIBAK_PALETTE", "");
+  options.env.emplace_back("GOOIBAK_PALETTE", setup.palette);
   VtermSession s(options);
   if (!gooibak::bench::reachFirstTurn(s, "drop_bytes")) return std::nullopt;
 
@@ -119,20 +127,25 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 int main(int argc, char** argv) {
   bool verbose = false;
   int runs = 1;
+  Setup setup;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "-v") {
+    const std::string arg = argv[i];
+    if (arg == "-v") {
       verbose = true;
+    } else if ((arg == "-t" || arg == "-p") && i + 1 < argc) {
+      (arg == "-t" ? setup.term : setup.palette) = argv[++i];
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
   const Plan plan = humanPlan(COLUMN, ROW);
-  std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back)\n", COLUMN,
-              ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack);
+  std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back), %s%s%s\n",
+              COLUMN, ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack, setup.term.c_str(),
+              setup.palette.empty() ? "" : ", GOOIBAK_PALETTE=", setup.palette.c_str());
   bool allMet = true;
   for (const bool soundOff : {false, true}) {
     for (int run = 0; run < runs; ++run) {
-      const std::optional<Measurement> m = measure(soundOff);
+      const std::optional<Measurement> m = measure(soundOff, setup);
       if (!m) return 2;
       const double perStep = static_cast<double>(m->bytes) / plan.steps();
       const double computed = plan.total(soundOff);

@@ -325,7 +325,10 @@ void NcursesTerminal::showTooSmall(bool full) {
     cursorState_ = 0;
   }
   wnoutrefresh(stdscr);
-  send();
+  doupdate();
+  // The notice may stand for long: nothing of its rendition is kept back.
+  output_.release();
+  output_.sendSome();
 }
 
 void NcursesTerminal::placeCursor() {

@@ -63,6 +63,7 @@ void TerminalOutput::close() {
   savedFlags_ = -1;
   pending_.clear();
   sent_ = 0;
+  filter_.reset();
 }
 
 void TerminalOutput::collect() {
@@ -72,7 +73,7 @@ void TerminalOutput::collect() {
   for (;;) {
     const ssize_t n = read(pipeRead_, buffer, sizeof buffer);
     if (n > 0) {
-      pending_.append(buffer, static_cast<std::size_t>(n));
+      filter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), pending_);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -82,7 +83,12 @@ void TerminalOutput::collect() {
 
 void TerminalOutput::append(std::string_view bytes) {
   collect();
-  pending_.append(bytes);
+  filter_.feed(bytes, pending_);
+}
+
+void TerminalOutput::release() {
+  collect();
+  filter_.flush(pending_);
 }
 
 bool TerminalOutput::sendSome() {
@@ -108,7 +114,7 @@ bool TerminalOutput::sendSome() {
 
 bool TerminalOutput::sendAll(Milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  collect();
+  release();
   for (;;) {
     if (!sendSome()) return false;
     if (pending() == 0) return true;

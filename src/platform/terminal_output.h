@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/rendition_filter.h"
 
 namespace gooibak {
 
@@ -28,9 +29,13 @@ class TerminalOutput {
   // The terminal's own descriptor, to wait for room on.
   int terminalFd() const { return writeFd_; }
 
-  // Takes what curses has written so far, then bytes of our own behind it.
+  // Takes what curses has written so far, then bytes of our own behind it. Changes of
+  // rendition are held back until something needs them (see RenditionFilter).
   void collect();
   void append(std::string_view bytes);
+  // Puts out the rendition held back, for a picture that is to stay as it is. Waiting
+  // for everything to go out does it too.
+  void release();
   // Passes on as much as the terminal takes now. False when the terminal is gone.
   bool sendSome();
   // Waits up to `limit` for everything to go out (for the way out): true when it did.
@@ -44,6 +49,7 @@ class TerminalOutput {
   int writeFd_ = -1;
   bool ownWriteFd_ = false;
   int savedFlags_ = -1;  // the descriptor's flags, where we had to change them
+  RenditionFilter filter_;
   std::string pending_;
   std::size_t sent_ = 0;
 };

@@ -97,6 +97,21 @@ class Screen {
     }
   }
 
+  // Whether what the shell writes next comes in the terminal's own rendition.
+  bool penIsNormal() {
+    take();
+    VTermState* state = vterm_obtain_state(vt_);
+    for (const VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE}) {
+      VTermValue value{};
+      vterm_state_get_penattr(state, attr, &value);
+      if (value.boolean != 0) return false;
+    }
+    VTermValue fg{}, bg{};
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    return VTERM_COLOR_IS_DEFAULT_FG(&fg.color) && VTERM_COLOR_IS_DEFAULT_BG(&bg.color);
+  }
+
   // What a shell would show while the program is stopped.
   void shellWrites(const std::string& text) { vterm_input_write(vt_, text.data(), text.size()); }
 
@@ -170,7 +185,7 @@ TEST(PresenterProperty, AnyRunOfChangesEndsAsAFullRepaint) {
           screen.resize(rows, columns);
         } else {
           screen.terminal().leave();
-          screen.take();
+          EXPECT_TRUE(screen.penIsNormal()) << "suspended in the game's colours";
           screen.shellWrites("\r\n[1]+  Stopped   gooibak\r\n$ fg\r\n");
           screen.terminal().enter();
         }
@@ -179,6 +194,7 @@ TEST(PresenterProperty, AnyRunOfChangesEndsAsAFullRepaint) {
       }
       incremental = screen.shown();
       screen.terminal().restore();
+      EXPECT_TRUE(screen.penIsNormal()) << "left in the game's colours";
     }
     Screen fresh(rows, columns);
     ASSERT_TRUE(fresh.terminal().open());

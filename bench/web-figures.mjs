@@ -1,0 +1,150 @@
+#!/usr/bin/env node
+// Figures of the web page, in Debian's chromium (headless) against the page served from
+// the web build (make web):
+//   - the bytes the page transfers, gzip-compressed as the server sends them (goal: under 300 KB);
+//   - the time from navigation to the title page (goal: within 100 ms of the
+//     calibration's 1.1 s);
+//   - the page's main-thread tasks while the game waits for a key, on the rules page and on
+//     the board (goal: no task at all in 10 s), from a trace and the performance metrics.
+// Exit status 1 when a goal is missed.
+//
+//   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
+// The time to the title page is the median of `runs` fresh pages.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
+const site = path.resolve(root, option('site', 'build-web/site'));
+const seconds = Number(option('seconds', 10));
+const runs = Number(option('runs', 5));
+const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0 };
+const CALIBRATION_MS = 1099;
+
+const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-figures-'));
+execFileSync('sh', [path.join(root, 'tests/web/setup.sh'), path.join(root, 'tests/web'), path.join(build, 'web_expectations'), expected],
+  { stdio: ['ignore', 'ignore', 'inherit'] });
+process.env.GOOIBAK_WEB_SITE = site;
+process.env.GOOIBAK_EXPECTED = expected;
+const { start, scenario, waitForPicture, showsPicture, give } = await import('../tests/web/harness.mjs');
+
+// What the page's own code makes its renderer do: timers, script, events, frames.
+const PAGE_WORK = new Set(['TimerFire', 'FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'EvaluateScript',
+  'v8.callFunction', 'Paint', 'UpdateLayoutTree', 'Layout']);
+
+// The main-thread tasks of the page's renderer in a trace of `ms` milliseconds: all of
+// them, with where they come from, and those that run any of the page's own work; and the
+// renderer's own count of task time over the same stretch.
+async function idleTasks(page, client, pageUrl, ms) {
+  const metric = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await metric();
+  await page.tracing.start({ categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await new Promise((r) => setTimeout(r, ms));
+  const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8')).traceEvents;
+  const metricMs = ((await metric()) - before) * 1000;
+  const started = events.find((e) => e.name === 'TracingStartedInBrowser');
+  const frame = started.args.data.frames.find((f) => f.url.startsWith(pageUrl));
+  const main = events.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain' && e.pid === frame.processId);
+  const onMain = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X');
+  const tasks = onMain.filter((e) => e.name === 'RunTask');
+  const inside = (task, e) => e.ts >= task.ts && e.ts < task.ts + (task.dur || 0);
+  const pageTasks = tasks.filter((t) => onMain.some((e) => PAGE_WORK.has(e.name) && inside(t, e)));
+  const sources = new Map();
+  for (const e of onMain) {
+    if (e.name !== 'ThreadControllerImpl::RunTask') continue;
+    const where = `${e.args.src_func} (${path.basename(e.args.src_file || '?')})`;
+    sources.set(where, (sources.get(where) || 0) + 1);
+  }
+  return {
+    tasks: tasks.length,
+    taskMs: tasks.reduce((sum, e) => sum + (e.dur || 0), 0) / 1000,
+    pageTasks: pageTasks.length,
+    sources: [...sources].map(([where, n]) => `${n} x ${where}`).join(', '),
+    metricMs,
+  };
+}
+
+// Notes the moment of the page's first picture.
+function firstPicture() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (window.__firstPicture === undefined) window.__firstPicture = performance.now();
+    return put.apply(this, args);
+  };
+}
+
+let failed = false;
+const report = (what, value, goal, ok) => {
+  console.log(`${what.padEnd(44)} ${value.padStart(14)}   goal ${goal}${ok ? '' : '   MISSED'}`);
+  if (!ok) failed = true;
+};
+
+function idleReport(where, idle) {
+  report(`page's tasks waiting for a key, ${where}, ${seconds} s`, `${idle.pageTasks}`, 'none', idle.pageTasks <= GOALS.idleTasks);
+  console.log(`  all main-thread tasks of the renderer: ${idle.tasks}, ${idle.taskMs.toFixed(1)} ms (Performance.getMetrics: ` +
+    `${idle.metricMs.toFixed(1)} ms); from the browser itself: ${idle.sources}`);
+}
+
+const session = await start();
+try {
+  const pages = scenario('pages');
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1000, height: 700 });
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Performance.enable');
+  const transfers = new Map();
+  client.on('Network.responseReceived', (e) => transfers.set(e.requestId, { url: e.response.url, bytes: 0 }));
+  client.on('Network.loadingFinished', (e) => {
+    if (transfers.has(e.requestId)) transfers.get(e.requestId).bytes = e.encodedDataLength;
+  });
+  await page.evaluateOnNewDocument(firstPicture);
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.__firstPicture !== undefined, { timeout: 10000 });
+  const titleMs = await page.evaluate(() => window.__firstPicture);
+  const isTitle = await showsPicture(page, pages, 'title');
+  const titleTimes = [titleMs];
+  for (let run = 1; run < runs; ++run) {
+    const again = await session.browser.newPage();
+    await again.evaluateOnNewDocument(firstPicture);
+    await again.goto(session.url);
+    await again.waitForFunction(() => window.__firstPicture !== undefined, { timeout: 10000 });
+    titleTimes.push(await again.evaluate(() => window.__firstPicture));
+    await again.close();
+  }
+  titleTimes.sort((a, b) => a - b);
+  const medianTitleMs = titleTimes[Math.floor(titleTimes.length / 2)];
+
+  await waitForPicture(page, pages, 'rules', 10000);
+  const bytes = [...transfers.values()].reduce((sum, t) => sum + t.bytes, 0);
+  for (const t of transfers.values()) console.log(`  ${t.url.replace(session.url, '/')}: ${t.bytes} bytes`);
+  report('bytes transferred (gzip)', `${bytes} B`, '< 300 KB', bytes < GOALS.bytes);
+  report(`navigation to the title page, median of ${runs}`, `${medianTitleMs.toFixed(0)} ms`,
+    `<= ${CALIBRATION_MS + GOALS.titleLateMs} ms`, isTitle && medianTitleMs - CALIBRATION_MS <= GOALS.titleLateMs);
+  console.log(`  every run: ${titleTimes.map((t) => t.toFixed(0)).join(', ')} ms`);
+  if (!isTitle) console.log('  the first picture was not the title page');
+
+  await new Promise((r) => setTimeout(r, 500));
+  idleReport('rules page', await idleTasks(page, client, session.url, seconds * 1000));
+
+  await give(page, pages, pages.steps[0]);
+  await waitForPicture(page, pages, 'step0');
+  await new Promise((r) => setTimeout(r, 500));
+  idleReport('board with the mouse', await idleTasks(page, client, session.url, seconds * 1000));
+
+  // The control: while a stone drops, the same measurement sees the page's timers at work.
+  await page.keyboard.press('4');
+  const dropping = await idleTasks(page, client, session.url, 2000);
+  report('control: page\'s tasks while a stone drops, 2 s', `${dropping.pageTasks}`, 'many', dropping.pageTasks > 10);
+} finally {
+  await session.close();
+  fs.rmSync(expected, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);

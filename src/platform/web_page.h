@@ -1,0 +1,31 @@
+#pragma once
+// The page's side of the web back end: functions of the JavaScript library that the web
+// build links (web/page_library.js). Times are milliseconds of the page's clock
+// (performance.now), audio times seconds of the audio clock.
+
+#include <cstdint>
+
+extern "C" {
+
+// The screen: two pictures of 720 x 400 RGBA, one per blink phase. The page shows the one
+// for the phase at hand and, when they differ, swaps them at every switch of the phase.
+void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff, int differ);
+// The program has given the screen back: the page stops showing it.
+void gooibak_page_close_screen();
+
+// Yields to the browser until input has arrived or the deadline (negative: none) has
+// passed. The game goes on from here when it returns.
+void gooibak_page_wait(double deadline);
+// The oldest input not yet taken: 0 when there is none, else its kind (1 key, 2 pointer)
+// with the fields filled: key code, or row, column, pressed, released.
+int gooibak_page_next_input(int* fields);
+
+// The sample rate of the page's audio, 0 while it has not been started by a gesture.
+double gooibak_page_audio_rate();
+double gooibak_page_audio_time();
+// From the audio time `at` on: a square wave of `hertz` at `level`, or silence for 0 Hz.
+void gooibak_page_audio_set(double hertz, double level, double at);
+
+// The program has ended with this status: the page says so and offers another game.
+void gooibak_page_ended(int status);
+}

@@ -1,0 +1,52 @@
+// A whole game in the page, played as the scenario says (keys, clicks, taps or the
+// on-screen keys): after each move the canvas must show what the native build showed, up
+// to the last picture and the end line after "n".
+//   node game.test.mjs <scenario>
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { start, openAtFirstQuestion, scenario, waitForPicture, playScenario, endLineShown, blinks, give } from './harness.mjs';
+
+const s = scenario(process.argv[2]);
+
+test(`a whole game with ${s.method}`, async () => {
+  const session = await start();
+  try {
+    const page = await openAtFirstQuestion(session, s, { touch: s.method === 'taps' });
+    if (s.method === 'buttons') {
+      // The on-screen keys are real buttons: the page's own focus reaches the first, "j".
+      await page.keyboard.press('Tab');
+      const focused = await page.evaluate(() => document.activeElement.dataset.key);
+      assert.equal(focused, 'j');
+      await page.keyboard.press('Enter');
+      await waitForPicture(page, s, 'step0');
+      await playScenario(page, s, { from: 1, upTo: s.steps.length - 1 });
+    } else {
+      await playScenario(page, s, { timeoutMs: 20000, upTo: s.steps.length - 1 });
+    }
+    await checkBlinking(page, s);
+    await give(page, s, s.steps[s.steps.length - 1]);
+    const end = await endLineShown(page);
+    assert.match(end.text, /GOOIBAK is afgelopen/);
+    assert.ok(end.gameHidden);
+    assert.equal(end.focused, 'again');
+  } finally {
+    await session.close();
+  }
+});
+
+// The last picture (the winning four, the result message) blinks as the VGA does: both
+// phases are shown, switching every 16 frames of 70 Hz, with the page's timer alone.
+async function checkBlinking(page, s) {
+  const last = `step${s.steps.length - 2}`;
+  assert.ok(blinks(s, last), 'the end of a won game blinks');
+  await waitForPicture(page, s, last, 2000, 'on');
+  await waitForPicture(page, s, last, 2000, 'off');
+  await waitForPicture(page, s, last, 2000, 'on');
+  const before = await page.evaluate(() => window.__gooibak.putTimes.length);
+  await new Promise((r) => setTimeout(r, 1500));
+  const times = (await page.evaluate(() => window.__gooibak.putTimes)).slice(before);
+  const gaps = times.slice(1).map((t, i) => t - times[i]);
+  const PHASE_MS = 16000 / 70;
+  assert.ok(gaps.length >= 4, `pictures while blinking: ${times.length}`);
+  for (const gap of gaps) assert.ok(Math.abs(gap - PHASE_MS) < 30, `blink phase of ${gap.toFixed(1)} ms, not ${PHASE_MS.toFixed(1)}`);
+}
