@@ -6,6 +6,7 @@ BUILD_DIR := build-sanitize
 CMAKE_FLAGS += -DGOOIBAK_SANITIZE=ON -DGOOIBAK_BENCH=OFF
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 else
 CMAKE_FLAGS += -DGOOIBAK_BENCH=ON
 endif
