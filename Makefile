@@ -10,6 +10,8 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions
 else
 CMAKE_FLAGS += -DGOOIBAK_BENCH=ON
 endif
+# The whole suite: the fuzz run and the browser tests too.
+CMAKE_FLAGS += -DGOOIBAK_FUZZ=ON -DGOOIBAK_WEB_TESTS=ON
 PLAY_DIR ?= build-play
 DEB_DIR ?= build-deb
 PREFIX ?= /usr/local
@@ -28,7 +30,7 @@ WEB_DIR ?= build-web
 # Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web
+.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web web-test-deps
 
 play: play-build
 	$(abspath $(PLAY_DIR))/gooibak
@@ -53,7 +55,7 @@ deb:
 	cmake --build $(DEB_DIR)
 	cd $(DEB_DIR) && cpack -G DEB
 
-test: build web
+test: build web web-test-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
 
 # The developer's build: tests, and the benchmarks compiled so that they keep building.
@@ -66,9 +68,15 @@ web: deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
 
 serve-web: web
-	node web/serve.mjs $(WEB_DIR)/site $(PORT)
+	node tools/serve-web.mjs $(WEB_DIR)/site $(PORT)
 
-bench: build web
+# The browser tests' npm packages, exactly as the lock file has them, once.
+WEB_TESTS := tests/platform/web
+web-test-deps: $(WEB_TESTS)/node_modules/.package-lock.json
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json | deps
+	cd $(WEB_TESTS) && npm ci --ignore-scripts --no-audit --no-fund
+
+bench: build web web-test-deps
 	bench/run-all
 
 # clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.

@@ -6,7 +6,7 @@ set -eu
 build=${1:-build}
 raw=$(mktemp /tmp/gooibak_idle_XXXXXX.raw)
 trap 'rm -f "$raw"' EXIT
-out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$build/audio_idle_bench" 2>&1)
+out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$build/bench/audio_idle_bench" 2>&1)
 echo "$out"
 bytes=$(stat -c %s "$raw")
 # The 50 ms tone alone is 4800 bytes of 16-bit mono samples at 48 kHz: the device really ran.

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl_audio.h"
+#include "platform/audio/sdl_audio.h"
 
 namespace gooibak {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/text_raster.h"
+#include "platform/raster/text_raster.h"
 
 namespace gooibak {
 namespace {

@@ -29,11 +29,11 @@ const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0 };
 const CALIBRATION_MS = 1099;
 
 const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-figures-'));
-execFileSync('sh', [path.join(root, 'tests/web/setup.sh'), path.join(root, 'tests/web'), path.join(build, 'web_expectations'), expected],
+execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(root, 'tests/platform/web'), path.join(build, 'tests/platform/web/web_expectations'), expected],
   { stdio: ['ignore', 'ignore', 'inherit'] });
 process.env.GOOIBAK_WEB_SITE = site;
 process.env.GOOIBAK_EXPECTED = expected;
-const { start, scenario, waitForPicture, showsPicture, give } = await import('../tests/web/harness.mjs');
+const { start, scenario, waitForPicture, showsPicture, give } = await import('../tests/platform/web/harness.mjs');
 
 // What the page's own code makes its renderer do: timers, script, events, frames.
 const PAGE_WORK = new Set(['TimerFire', 'FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'EvaluateScript',

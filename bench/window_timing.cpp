@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/game_search.h"
-#include "platform/text_raster.h"
-#include "platform/window_fit.h"
+#include "platform/raster/text_raster.h"
+#include "platform/window/window_fit.h"
+#include "support/game_search.h"
 #include "support/x_display.h"
 
 namespace gooibak::testing {

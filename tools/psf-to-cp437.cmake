@@ -139,7 +139,7 @@ endif()
 
 file(WRITE "${OUTPUT}.new"
 "// Made by tools/psf-to-cp437.cmake from the console fonts; not to be edited.
-#include \"platform/vga_font.h\"
+#include \"platform/raster/vga_font.h\"
 
 namespace gooibak {
 

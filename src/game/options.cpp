@@ -7,6 +7,8 @@
 
 namespace gooibak {
 
+namespace {
+
 LongOption findLongOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -16,44 +18,43 @@ LongOption findLongOption(int argc, const char* const* argv) {
   return LongOption::None;
 }
 
-namespace {
-
-struct CommandLine {
-  OptionsOutcome outcome = OptionsOutcome::Play;
-  bool window = false;
-};
-
-CommandLine readCommandLine(int argc, const char* const* argv, Settings& settings) {
-  CommandLine line;
+// Reads the letters into `line` until the end, a help request or an unknown letter.
+void readLetters(int argc, const char* const* argv, CommandLine& line) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;
     for (const char* p = arg + 1; *p != '\0'; ++p) {
-      switch (std::tolower(static_cast<unsigned char>(*p))) {
-        case 'm': settings.noMouse = 1; break;
+      const auto letter = static_cast<unsigned char>(*p);
+      switch (std::tolower(letter)) {
+        case 'm': line.noMouse = true; break;
         case 'g':
-        case 'n': settings.soundOff = 1; break;
+        case 'n': line.soundOff = true; break;
         case 's':
-        case 'q': settings.fastDisplay = 1; break;
+        case 'q': line.fastDisplay = true; break;
         case 'w': line.window = true; break;
-        case '?': line.outcome = OptionsOutcome::Help; return line;
-        default: line.outcome = OptionsOutcome::Bad; return line;
+        case '?': line.outcome = OptionsOutcome::Help; return;
+        default:
+          line.outcome = OptionsOutcome::Bad;
+          line.unknownLetter = letter;
+          return;
       }
     }
   }
-  return line;
 }
 
 }  // namespace
 
-OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings) {
-  return readCommandLine(argc, argv, settings).outcome;
+CommandLine readCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  line.longOption = findLongOption(argc, argv);
+  readLetters(argc, argv, line);
+  return line;
 }
 
-bool windowAsked(int argc, const char* const* argv) {
-  Settings ignored;
-  const CommandLine line = readCommandLine(argc, argv, ignored);
-  return line.outcome == OptionsOutcome::Play && line.window;
+void applyOptionLetters(const CommandLine& line, Settings& settings) {
+  if (line.noMouse) settings.noMouse = 1;
+  if (line.soundOff) settings.soundOff = 1;
+  if (line.fastDisplay) settings.fastDisplay = 1;
 }
 
 void printUsage(std::ostream& out) {

@@ -1,5 +1,5 @@
 #pragma once
-// The command line: option letters, combinable and case-blind.
+// The command line: option letters, combinable and case-blind, read once at the entry.
 
 #include <ostream>
 
@@ -20,17 +20,29 @@ enum class LongOption {
   Help,     // "--help": the usage, status 0
 };
 
-// The first argument that is exactly "--version" or "--help", wherever it stands.
-LongOption findLongOption(int argc, const char* const* argv);
+// Everything the command line asks for. The letters are acted on left to right until a
+// help request or an unknown letter ends the reading; those read before it keep their
+// effect. Other arguments are ignored.
+struct CommandLine {
+  // The first argument that is exactly "--version" or "--help", wherever it stands.
+  LongOption longOption = LongOption::None;
+  OptionsOutcome outcome = OptionsOutcome::Play;
+  unsigned char unknownLetter = 0;  // the letter that made the outcome Bad
+  bool noMouse = false;             // "m"
+  bool soundOff = false;            // "g", "n"
+  bool fastDisplay = false;         // "s", "q"
+  bool window = false;              // "w": a window of its own
 
-// Acts on the letters of every argument that begins with "-", left to right, until a
-// help request or an unknown letter ends the reading. Other arguments are ignored.
-OptionsOutcome readOptions(int argc, const char* const* argv, Settings& settings);
+  // Whether the game starts at all, rather than an answer or the usage.
+  bool plays() const { return longOption == LongOption::None && outcome == OptionsOutcome::Play; }
+  // A window of its own, for a run that plays; the host is chosen from it.
+  bool windowAsked() const { return plays() && window; }
+};
 
-// Whether the options ask for a window of its own ("w"), read ahead of start-up so that
-// the host is made for it; start-up reads the options again in its turn. Not when they end
-// the program early.
-bool windowAsked(int argc, const char* const* argv);
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// The letters' effect on the settings, at their moment in start-up.
+void applyOptionLetters(const CommandLine& line, Settings& settings);
 
 void printUsage(std::ostream& out);
 

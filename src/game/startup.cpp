@@ -15,25 +15,18 @@ namespace gooibak {
 
 namespace {
 
-// Whether the options, once read, will leave the sound on; read here on a copy, before
-// their time, so the sound can get ready during the calibration.
-bool soundStaysOn(int argc, const char* const* argv, const Settings& settings) {
-  Settings ahead = settings;
-  return readOptions(argc, argv, ahead) == OptionsOutcome::Play && ahead.soundOff == 0;
-}
-
 // Start-up to shut-down, as one run; a ProgramEnd may cut it short anywhere.
-int runStages(int argc, const char* const* argv, Host& host, Settings& settings, TextScreen& screen,
-              Devices& devices) {
+int runStages(const CommandLine& line, Host& host, Settings& settings, TextScreen& screen, Devices& devices) {
   settings.soundOff = 0;
-  settings.noMouse = 1;
   settings.fastDisplay = 0;
-  // The mouse is asked for whatever the options say: they are read later.
+  // The mouse is asked for whatever the options say: they take effect later.
   settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
-  if (soundStaysOn(argc, argv, settings)) host.audio().prepare();
+  // The sound gets ready during the calibration when the options will leave it on.
+  if (line.plays() && !line.soundOff) host.audio().prepare();
   calibrateDelay(devices);
 
-  switch (readOptions(argc, argv, settings)) {
+  applyOptionLetters(line, settings);
+  switch (line.outcome) {
     case OptionsOutcome::Help: printUsage(host.out()); return 0;
     case OptionsOutcome::Bad: printUsage(host.out()); return 1;
     case OptionsOutcome::Play: break;
@@ -60,9 +53,9 @@ int runStages(int argc, const char* const* argv, Host& host, Settings& settings,
 
 }  // namespace
 
-int runGooibak(int argc, const char* const* argv, Host& host) {
+int runGooibak(const CommandLine& line, Host& host) {
   // Answered at once: no calibration, no terminal, no sound device.
-  switch (findLongOption(argc, argv)) {
+  switch (line.longOption) {
     case LongOption::Version: printVersion(host.out()); return 0;
     case LongOption::Help: printUsage(host.out()); return 0;
     case LongOption::None: break;
@@ -77,7 +70,7 @@ int runGooibak(int argc, const char* const* argv, Host& host) {
     host.audio().close();
   };
   try {
-    return runStages(argc, argv, host, settings, screen, devices);
+    return runStages(line, host, settings, screen, devices);
   } catch (const ProgramEnd& end) {
     giveBack();
     return end.status;

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/cell_grid.h"
 #include "platform/clock.h"
+#include "platform/text/cell_grid.h"
 
 namespace gooibak {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/cell_grid.h"
 #include "platform/input.h"
+#include "platform/text/cell_grid.h"
 
 namespace gooibak {
 

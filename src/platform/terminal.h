@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/cell_grid.h"
+#include "platform/text/cell_grid.h"
 
 namespace gooibak {
 

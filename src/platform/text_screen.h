@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cell_grid.h"
 #include "platform/terminal.h"
+#include "platform/text/cell_grid.h"
 
 namespace gooibak {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/screen_colours.h"
 
 namespace gooibak {

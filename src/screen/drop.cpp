@@ -5,7 +5,7 @@
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "devices/speaker.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/board_screen.h"
 #include "screen/screen_colours.h"
 

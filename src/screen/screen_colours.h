@@ -1,7 +1,7 @@
 #pragma once
 // The colour of every part of the screens, by its role.
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 
 namespace gooibak::colour_role {
 

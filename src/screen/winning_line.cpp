@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 
 #include "screen/board_screen.h"
 

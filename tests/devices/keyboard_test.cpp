@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "support/fake_machine.h"
 
 namespace gooibak {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_search.h"
 #include "game_timing.h"
-#include "platform/colour_map.h"
-#include "platform/text_colour.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/text/text_colour.h"
 #include "support/colour_space_field.h"
 #include "support/contrast.h"
+#include "support/game_search.h"
 #include "support/terminal_colours.h"
 #include "support/vterm_session.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_search.h"
 #include "game_timing.h"
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "support/board_picture.h"
+#include "support/game_search.h"
 #include "support/vterm_picture.h"
 
 namespace gooibak::testing {

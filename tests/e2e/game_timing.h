@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "support/terminal_colours.h"
 
 namespace gooibak::testing {

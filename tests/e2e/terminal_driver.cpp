@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "game/terminal_host.h"
 #include "platform/program_end.h"
-#include "platform/real_host.h"
-#include "platform/text_colour.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text_colour.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -62,7 +62,7 @@ void showInput(TextScreen& screen, const std::string& keys, const PointerReport*
 }  // namespace
 
 int main() {
-  auto host = makeRealHost();
+  auto host = std::make_unique<TerminalHost>();
   if (!host->openTerminal()) return 2;
   TextScreen screen(host->terminal());
   Recorder recorder;

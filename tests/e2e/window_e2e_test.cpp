@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_search.h"
 #include "game/startup.h"
 #include "game_timing.h"
 #include "platform/frame_copy.h"
-#include "platform/text_raster.h"
-#include "platform/window_fit.h"
+#include "platform/raster/text_raster.h"
+#include "platform/window/window_fit.h"
 #include "support/fake_host.h"
+#include "support/game_search.h"
 #include "support/parts_host.h"
 #include "support/piped_run.h"
 #include "support/x_display.h"
@@ -99,7 +99,7 @@ InMemory playInMemory(std::vector<const char*> args, std::vector<Step> steps) {
   PartsHost host({.clock = clock, .input = pump, .audio = audio, .out = output, .terminal = terminal, .reportsMouse = true});
   args.insert(args.begin(), "gooibak");
   InMemory run;
-  run.status = runGooibak(static_cast<int>(args.size()), args.data(), host);
+  run.status = runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
   run.title = pump.title;
   run.settled = pump.settled;
   return run;

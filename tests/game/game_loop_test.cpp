@@ -10,12 +10,12 @@
 
 #include "devices/mouse.h"
 #include "devices/speaker.h"
-#include "game_search.h"
 #include "platform/program_end.h"
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "screen/board_screen.h"
 #include "support/board_picture.h"
 #include "support/fake_machine.h"
+#include "support/game_search.h"
 
 namespace gooibak {
 namespace {

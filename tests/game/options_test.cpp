@@ -42,7 +42,9 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     Settings settings;
     settings.noMouse = 0;
-    const OptionsOutcome outcome = readOptions(static_cast<int>(argv.size()), argv.data(), settings);
+    const CommandLine line = readCommandLine(static_cast<int>(argv.size()), argv.data());
+    applyOptionLetters(line, settings);
+    const OptionsOutcome outcome = line.outcome;
     std::string label;
     for (const char* a : c.args) label += std::string(a) + " ";
     EXPECT_EQ(outcome, c.outcome) << label;
@@ -65,12 +67,13 @@ TEST(Options, WindowIsAskedOnlyWhereTheGameStarts) {
                                                      {{"w"}, false},        // no leading minus
                                                      {{"-w?"}, false},      // usage, no game
                                                      {{"-w", "-x"}, false},  // usage, no game
-                                                     {{"-xw"}, false}}) {
+                                                     {{"-xw"}, false},
+                                                     {{"-w", "--version"}, false}}) {
     std::vector<const char*> argv = {"gooibak"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::string label;
     for (const char* a : c.args) label += std::string(a) + " ";
-    EXPECT_EQ(windowAsked(static_cast<int>(argv.size()), argv.data()), c.window) << label;
+    EXPECT_EQ(readCommandLine(static_cast<int>(argv.size()), argv.data()).windowAsked(), c.window) << label;
   }
 }
 

@@ -25,7 +25,7 @@ const char* const USAGE =
 
 int run(FakeHost& host, std::vector<const char*> args) {
   args.insert(args.begin(), "gooibak");
-  return runGooibak(static_cast<int>(args.size()), args.data(), host);
+  return runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
 }
 
 TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScreen) {

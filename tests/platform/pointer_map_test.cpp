@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ascii_glyph.h"
+#include "platform/text/ascii_glyph.h"
 
 namespace gooibak {
 namespace {

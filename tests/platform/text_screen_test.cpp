@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/text_colour.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text_colour.h"
 #include "support/fake_host.h"
 
 namespace gooibak {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/text_colour.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text_colour.h"
 #include "support/fake_host.h"
 #include "support/screen_picture.h"
 

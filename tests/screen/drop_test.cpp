@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "devices/speaker.h"
-#include "platform/cp437.h"
-#include "platform/text_colour.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text_colour.h"
 #include "screen/board_screen.h"
 #include "support/fake_host.h"
 #include "support/frame_log.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "screen/title_pages.h"
 #include "support/fake_host.h"
 #include "support/frame_log.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/text_colour.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text_colour.h"
 #include "screen/board_screen.h"
 #include "support/board_text.h"
 #include "support/fake_host.h"

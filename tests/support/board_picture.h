@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 #include "rules/board.h"
 #include "support/screen_picture.h"
 

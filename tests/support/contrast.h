@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 
 namespace gooibak::testing {
 

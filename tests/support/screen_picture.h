@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cell_grid.h"
-#include "platform/cp437.h"
+#include "platform/text/cell_grid.h"
+#include "platform/text/cp437.h"
 #include "support/utf8.h"
 
 namespace gooibak::testing {

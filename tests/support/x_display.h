@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/text_colour.h"
+#include "platform/text/text_colour.h"
 
 namespace gooibak::testing {
 

@@ -1,0 +1,30 @@
+#include "game/terminal_host.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/signals.h"
+#include "platform/terminal/terminal_probe.h"
+
+namespace gooibak {
+
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {}
+
+TerminalHost::~TerminalHost() {
+  terminal_.restore();
+  audio_.close();
+}
+
+std::ostream& TerminalHost::out() { return std::cout; }
+
+bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
+
+bool TerminalHost::openTerminal() {
+  // A sound back end still starting keeps standard error closed: a failure must be seen.
+  audio_.awaitStarted(Milliseconds(1000));
+  std::cout.flush();
+  return terminal_.open();
+}
+
+}  // namespace gooibak

@@ -1,0 +1,36 @@
+#pragma once
+// The host of a real run in the terminal: ncursesw, the steady clock, SDL2 audio.
+
+#include "platform/audio/sdl_audio.h"
+#include "platform/host.h"
+#include "platform/terminal/ncurses_input.h"
+#include "platform/terminal/ncurses_terminal.h"
+
+namespace gooibak {
+
+class TerminalHost final : public Host {
+ public:
+  // The signals are taken over before the sound back end can start a thread of its own.
+  TerminalHost();
+  // The terminal first: closing the sound may wait a moment for a stalled device.
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  Clock& clock() override { return clock_; }
+  InputPump& input() override { return input_; }
+  AudioOut& audio() override { return audio_; }
+  std::ostream& out() override;
+  Terminal& terminal() override { return terminal_; }
+  bool terminalReportsMouse() override;
+  bool openTerminal() override;
+  bool soundStalled() const { return audio_.stalled(); }
+
+ private:
+  SteadyClock clock_;
+  NcursesTerminal terminal_;
+  NcursesInput input_;
+  SdlAudio audio_;
+};
+
+}  // namespace gooibak

@@ -1,0 +1,85 @@
+#include "platform/raster/text_raster.h"
+
+#include "platform/raster/vga_font.h"
+#include "platform/text/text_colour.h"
+
+namespace gooibak {
+namespace {
+
+// The line-drawing codes, whose ninth column repeats the eighth so that lines join.
+constexpr int LINE_DRAWING_FIRST = 0xC0;
+constexpr int LINE_DRAWING_LAST = 0xDF;
+// The scan lines of the VGA's default underline cursor.
+constexpr int CURSOR_FIRST_LINE = 14;
+constexpr int CURSOR_LAST_LINE = 15;
+constexpr std::uint8_t OPAQUE = 0xFF;
+
+// The cell as the screen shows it: the pointer replaces the cell under it.
+Cell shownCell(const Frame& frame, int row, int column) {
+  const Cell cell = frame.grid.at(row, column);
+  if (frame.pointer && frame.pointer->row == row && frame.pointer->column == column) {
+    return frame.pointerShape.over(cell);
+  }
+  return cell;
+}
+
+// The nine pixels of one scan line of a cell, as bits: bit 8 the leftmost.
+unsigned scanLineBits(std::uint8_t ch, int line) {
+  const unsigned bits = VGA_FONT[ch][static_cast<std::size_t>(line)];
+  const bool repeatEighth = ch >= LINE_DRAWING_FIRST && ch <= LINE_DRAWING_LAST;
+  return (bits << 1) | (repeatEighth ? (bits & 1U) : 0U);
+}
+
+void putPixel(RasterPixels out, int x, int y, Rgb colour) {
+  const std::size_t at = (static_cast<std::size_t>(y) * RASTER_WIDTH + static_cast<std::size_t>(x)) * RASTER_BYTES_PER_PIXEL;
+  out[at] = colour.r;
+  out[at + 1] = colour.g;
+  out[at + 2] = colour.b;
+  out[at + 3] = OPAQUE;
+}
+
+void drawCell(const Frame& frame, int row, int column, bool blinkOn, RasterPixels out) {
+  const Cell cell = shownCell(frame, row, column);
+  const Rgb background = PC_PALETTE[static_cast<std::size_t>(cell.background())];
+  const Rgb foreground = PC_PALETTE[static_cast<std::size_t>(cell.foreground())];
+  const bool glyphShown = !cell.blink() || blinkOn;
+  const bool cursorHere = frame.cursorVisible && frame.cursor == CellPos{row, column};
+  const int left = (column - 1) * CELL_WIDTH;
+  const int top = (row - 1) * CELL_HEIGHT;
+  for (int line = 0; line < CELL_HEIGHT; ++line) {
+    const bool cursorLine = cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE;
+    const unsigned bits = glyphShown ? scanLineBits(cell.ch, line) : 0U;
+    for (int dot = 0; dot < CELL_WIDTH; ++dot) {
+      const bool lit = cursorLine || (bits & (1U << (CELL_WIDTH - 1 - dot))) != 0;
+      putPixel(out, left + dot, top + line, lit ? foreground : background);
+    }
+  }
+}
+
+}  // namespace
+
+void rasterise(const Frame& frame, bool blinkOn, RasterPixels out) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) drawCell(frame, row, column, blinkOn, out);
+  }
+}
+
+bool blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {
+  return (sinceStart / BLINK_SWITCH_PERIOD) % 2 == 0;
+}
+
+std::chrono::steady_clock::duration nextBlinkSwitchAfter(std::chrono::steady_clock::duration sinceStart) {
+  const auto switches = sinceStart / BLINK_SWITCH_PERIOD + 1;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(switches * BLINK_SWITCH_PERIOD);
+}
+
+bool frameBlinks(const Frame& frame) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      if (shownCell(frame, row, column).blink()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace gooibak

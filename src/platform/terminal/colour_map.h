@@ -1,0 +1,76 @@
+#pragma once
+// How a PC attribute byte looks on a curses terminal. Pure: no curses calls here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/text_colour.h"
+
+namespace gooibak {
+
+enum class ColourDepth {
+  None,        // no colours (xterm-mono, vt100, or NO_COLOR set)
+  Eight,       // colours 0..7: the bright ones as bold
+  Sixteen,     // the sixteen ANSI indices, whatever the terminal's theme makes of them
+  Palette256,  // the 256-colour entries nearest to the PC's own colours
+  Direct,      // the PC's own colours as 24-bit RGB
+};
+
+// Whose colours the game shows where the terminal could show the PC's.
+enum class PaletteChoice {
+  Pc,        // the PC's own RGB values (the default)
+  Terminal,  // the sixteen ANSI indices, so the terminal's theme decides
+};
+
+// GOOIBAK_PALETTE: "terminal" keeps the theme's colours; anything else, or unset, the PC's.
+PaletteChoice paletteChoiceFor(const char* paletteEnv);
+
+// What the terminal description says about colours.
+struct TerminalColours {
+  bool hasColours = false;  // has_colors()
+  int colours = 0;          // COLORS
+  bool rgb = false;         // the RGB capability: colour numbers are packed 24-bit values
+  int indexed = -1;         // CO: indexed colours below the packed values; -1 when not given
+};
+
+ColourDepth colourDepthFor(const TerminalColours& terminal, const char* noColorEnv, PaletteChoice palette);
+
+// COLORTERM=truecolor or 24bit: the terminal itself says it takes 24-bit colours.
+bool colourTermDeclaresDirect(const char* colourTermEnv);
+
+// The terminal type that names TERM's direct-colour variant ("xterm-256color" ->
+// "xterm-direct"); none when TERM is empty or already a direct-colour type.
+std::optional<std::string> directVariantName(std::string_view term);
+
+// PC numbering: 3 for a colour text screen, 7 for a monochrome one.
+int videoModeFor(ColourDepth depth);
+
+// The curses (ANSI order) number of a PC colour 0..15; the bright ones keep their +8.
+int cursesColour(int pcColour);
+
+// The entry of the xterm 256-colour palette (6 x 6 x 6 cube and grey ramp, 16..255) nearest
+// to a colour; the sixteen system entries below are left out, their look is the theme's.
+int nearest256(Rgb colour);
+
+// What xterm shows for a 256-colour entry 16..255.
+Rgb xterm256Rgb(int index);
+
+// A PC colour 0..15 as a packed direct colour. The terminal descriptions take numbers below
+// their indexed colours (at most 16) as palette indices, so pure black is sent a step of
+// green above 0 rather than as the theme's black.
+int directColour(int pcColour);
+
+struct CursesLook {
+  int fg = -1;  // curses colour numbers; -1 where the terminal has no colours
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  friend bool operator==(const CursesLook&, const CursesLook&) = default;
+};
+
+CursesLook cursesLook(std::uint8_t attr, ColourDepth depth);
+
+}  // namespace gooibak

@@ -1,0 +1,368 @@
+#include "platform/terminal/ncurses_terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/curses_colours.h"
+#include "platform/terminal/terminal_probe.h"
+#include "platform/text/ascii_glyph.h"
+#include "platform/text/cp437.h"
+
+namespace gooibak {
+namespace {
+
+// The size notice, in Dutch and then in English on a line of its own.
+constexpr std::string_view TOO_SMALL[] = {"Maak het venster minstens 80 x 25 groot",
+                                          "Make the window at least 80 x 25"};
+constexpr std::string_view MOTION_ON = "\x1b[?1003h";
+constexpr std::string_view MOTION_OFF = "\x1b[?1003l";
+// Pasted text comes between markers, so that it can be told from typing and dropped.
+constexpr std::string_view PASTE_ON = "\x1b[?2004h";
+constexpr std::string_view PASTE_OFF = "\x1b[?2004l";
+// The most the way out waits for a terminal that does not read.
+constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
+// Output not yet taken by the terminal beyond which no new picture is composed: the next
+// one goes when the terminal reads again, with every change since.
+constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
+
+void complain(const char* line) {
+  std::fputs(line, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+const char* problemText(TerminalProblem problem) {
+  switch (problem) {
+    case TerminalProblem::NotATerminal: return "gooibak: geen bruikbare terminal gevonden";
+    case TerminalProblem::UnknownTerm: return "gooibak: onbekend terminaltype (TERM)";
+    case TerminalProblem::NoCursorAddressing: return "gooibak: deze terminal kan de cursor niet plaatsen";
+    case TerminalProblem::None: break;
+  }
+  return "gooibak: geen bruikbare terminal gevonden";
+}
+
+bool codesetIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Glyphs need a UTF-8 character type. Terminals today speak UTF-8 whatever the locale
+// says, so in a plain C or Latin locale we switch the character type alone to C.UTF-8;
+// only where even that is missing do the glyphs fall back to ASCII stand-ins.
+bool chooseUnicodeLocale() {
+  std::setlocale(LC_ALL, "");
+  if (codesetIsUtf8()) return true;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8()) return true;
+  std::setlocale(LC_CTYPE, "");
+  return false;
+}
+
+mmask_t maskFor(MouseReporting reporting) {
+  constexpr mmask_t presses = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED;
+  switch (reporting) {
+    case MouseReporting::Off: return 0;
+    case MouseReporting::Presses: return presses;
+    case MouseReporting::Motion: return presses | REPORT_MOUSE_POSITION;
+  }
+  return 0;
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
+
+NcursesTerminal::~NcursesTerminal() { restore(); }
+
+bool NcursesTerminal::open() {
+  if (open_) return true;
+  const TerminalProblem problem = probeTerminal(inFd_, outFd_);
+  if (problem != TerminalProblem::None) {
+    complain(problemText(problem));
+    return false;
+  }
+  unicode_ = chooseUnicodeLocale();
+  if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
+    output_.close();
+    complain(problemText(TerminalProblem::NotATerminal));
+    return false;
+  }
+  modesSaved_ = true;
+
+  // The window's own size counts, not COLUMNS and LINES from the environment.
+  use_env(FALSE);
+  const int inputCopy = dup(inFd_);
+  cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
+  const std::optional<std::string> colourType = directColourTerminalType();
+  screen_ = cursesInput_ == nullptr
+                ? nullptr
+                : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
+  if (screen_ == nullptr) {
+    if (cursesInput_ != nullptr) std::fclose(cursesInput_);
+    else if (inputCopy >= 0) close(inputCopy);
+    cursesInput_ = nullptr;
+    output_.close();
+    complain(problemText(TerminalProblem::UnknownTerm));
+    return false;
+  }
+  // From here on only the screen writes to the terminal: libraries that report on
+  // standard error (the sound stack does) would scribble over it.
+  std::fflush(stderr);
+  savedStderr_ = dup(STDERR_FILENO);
+  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull >= 0) {
+    dup2(devNull, STDERR_FILENO);
+    close(devNull);
+  }
+
+  set_term(screen_);
+  // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
+  setGameModes();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  // Every picture goes out whole, typed keys or not: the pace of a slow terminal is taken
+  // care of by holding pictures back, and an update cut short for a key that then means
+  // nothing would stay cut short.
+  typeahead(-1);
+  mouseEncoding_ = declaredMouseEncoding();
+  depth_ = startColours();
+  open_ = true;
+  left_ = false;
+  onScreenValid_ = false;
+  cursorState_ = -1;
+  // What curses sends to set the terminal up goes first.
+  doupdate();
+  output_.append(PASTE_ON);
+  resized();
+  if (reporting_ != MouseReporting::Off) applyMouseMask();
+  return true;
+}
+
+// Keys one at a time without echo, Ctrl-C and Ctrl-Z still signals, Ctrl-S and Ctrl-Q
+// plain keys (flow control would let a stray Ctrl-S stop the screen), and output bytes
+// passed as curses composed them.
+void NcursesTerminal::setGameModes() {
+  termios modes = savedModes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  modes.c_lflag |= ISIG;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | TABDLY);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(inFd_, TCSANOW, &modes);
+}
+
+// The one way the terminal is given back, for good or for a stop: every mode the game
+// switched on is switched off, the screen and the modes found are put back. Bounded: a
+// terminal that does not read loses the last bytes rather than keeping the program.
+void NcursesTerminal::leave() {
+  if (!open_ || left_) return;
+  left_ = true;
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
+  mousemask(0, nullptr);
+  curs_set(1);
+  endwin();
+  output_.append(PASTE_OFF);
+  output_.sendAll(EXIT_FLUSH_LIMIT);
+  if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
+}
+
+void NcursesTerminal::enter() {
+  if (!open_ || !left_) return;
+  left_ = false;
+  setGameModes();
+  // The screen first: a terminal keeps the cursor's state with it, to show it on the way out.
+  doupdate();
+  output_.append(PASTE_ON);
+  cursorState_ = -1;
+  // Takes the screen back before the mouse is switched on again.
+  resized();
+  if (reporting_ != MouseReporting::Off) applyMouseMask();
+}
+
+void NcursesTerminal::restore() {
+  if (!open_) return;
+  leave();
+  open_ = false;
+  reporting_ = MouseReporting::Off;
+  delscreen(screen_);
+  screen_ = nullptr;
+  std::fclose(cursesInput_);
+  cursesInput_ = nullptr;
+  output_.close();
+  if (savedStderr_ >= 0) {
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+    savedStderr_ = -1;
+  }
+}
+
+void NcursesTerminal::resized() {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  show(true);
+}
+
+void NcursesTerminal::outputMoved() {
+  if (heldBack_ && output_.pending() <= HOLD_BACK_BYTES) show(heldBackFull_);
+}
+
+void NcursesTerminal::present(const Frame& frame) {
+  latest_ = FrameCopy::of(frame);
+  if (open_ && !left_) show(false);
+}
+
+bool NcursesTerminal::fits() const { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLUMNS; }
+
+ScreenOffset NcursesTerminal::offset() const {
+  return ScreenOffset{(LINES - SCREEN_ROWS) / 2, (COLS - SCREEN_COLUMNS) / 2};
+}
+
+void NcursesTerminal::show(bool full) {
+  if (output_.pending() > HOLD_BACK_BYTES) {
+    heldBack_ = true;
+    heldBackFull_ = heldBackFull_ || full;
+    return;
+  }
+  heldBack_ = heldBackFull_ = false;
+  if (!fits()) {
+    showTooSmall(full);
+    return;
+  }
+  if (tooSmall_ || full || !onScreenValid_) {
+    tooSmall_ = false;
+    onScreenValid_ = false;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    resetScrollRegion();
+  }
+  CellGrid target = latest_.grid;
+  if (latest_.pointer) {
+    Cell& under = target.at(latest_.pointer->row, latest_.pointer->column);
+    under = latest_.pointerShape.over(under);
+  }
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      const Cell cell = target.at(row, column);
+      if (!onScreenValid_ || !(onScreen_.at(row, column) == cell)) drawCell(row, column, cell);
+    }
+  }
+  onScreen_ = target;
+  onScreenValid_ = true;
+  placeCursor();
+  wnoutrefresh(stdscr);
+  send();
+}
+
+void NcursesTerminal::send() {
+  doupdate();
+  output_.collect();
+  output_.sendSome();
+}
+
+// Curses set the scroll region for the size it assumed before it knew the window's.
+void NcursesTerminal::resetScrollRegion() {
+  const char* region = change_scroll_region == nullptr ? nullptr : tiparm(change_scroll_region, 0, LINES - 1);
+  if (region != nullptr) output_.append(region);
+}
+
+void NcursesTerminal::drawCell(int row, int column, Cell cell) {
+  const CursesLook look = cursesLook(cell.attr, depth_);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (depth_ != ColourDepth::None) {
+    const int allocated = alloc_pair(look.fg, look.bg);
+    pair = allocated > 0 ? static_cast<short>(allocated) : 0;
+  }
+  const char32_t glyph = cp437Glyph(cell.ch);
+  wchar_t text[2] = {unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(asciiGlyph(glyph)), 0};
+  if (text[0] == 0) text[0] = L' ';
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  const ScreenOffset at = offset();
+  mvwadd_wch(stdscr, at.row + row - 1, at.column + column - 1, &cc);
+}
+
+void NcursesTerminal::showTooSmall(bool full) {
+  // After a resize the terminal may hold anything of the old picture: paint it all anew.
+  if (full || !tooSmall_) {
+    clearok(curscr, TRUE);
+    resetScrollRegion();
+  }
+  tooSmall_ = true;
+  onScreenValid_ = false;
+  werase(stdscr);
+  const int top = std::max(0, (LINES - 1) / 2);
+  for (int line = 0; line < 2 && top + line < LINES; ++line) {
+    const std::string_view text = TOO_SMALL[line];
+    const int width = std::min<int>(COLS, static_cast<int>(text.size()));
+    mvwaddnstr(stdscr, top + line, std::max(0, (COLS - width) / 2), text.data(), width);
+  }
+  if (cursorState_ != 0) {
+    curs_set(0);
+    cursorState_ = 0;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  // The notice may stand for long: nothing of its rendition is kept back.
+  output_.release();
+  output_.sendSome();
+}
+
+void NcursesTerminal::placeCursor() {
+  const ScreenOffset at = offset();
+  wmove(stdscr, at.row + latest_.cursor.row - 1, at.column + latest_.cursor.column - 1);
+  // A hidden cursor may stay wherever the last change left it: no bytes to put it back.
+  leaveok(stdscr, latest_.cursorVisible ? FALSE : TRUE);
+  const int wanted = latest_.cursorVisible ? 1 : 0;
+  if (cursorState_ != wanted) {
+    curs_set(wanted);  // ERR where the cursor cannot be hidden: nothing to do about it
+    cursorState_ = wanted;
+  }
+}
+
+void NcursesTerminal::setMouseReporting(MouseReporting reporting) {
+  if (reporting == reporting_) return;
+  if (!open_ || left_) {
+    reporting_ = reporting;
+    return;
+  }
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
+  reporting_ = reporting;
+  applyMouseMask();
+}
+
+void NcursesTerminal::applyMouseMask() {
+  mouseinterval(0);
+  mousemask(maskFor(reporting_), nullptr);
+  doupdate();  // out of curses' own buffer with its mouse switch
+  // Curses never asks for every movement itself, and its own mouse switch resets it:
+  // ours goes behind it.
+  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_ON);
+  output_.collect();
+  output_.sendSome();
+}
+
+}  // namespace gooibak

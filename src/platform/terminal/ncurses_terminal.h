@@ -1,0 +1,89 @@
+#pragma once
+// The real terminal through ncursesw: takes it over, shows the 80 x 25 grid on it
+// (centred, only the changed cells sent) and gives it back as it was found. Its input is
+// read by NcursesInput, over the same curses screen.
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/frame_copy.h"
+#include "platform/pointer_map.h"
+#include "platform/terminal.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/text/cell_grid.h"
+
+struct screen;
+
+namespace gooibak {
+
+class NcursesTerminal final : public Terminal {
+ public:
+  // The terminal the program reads from and writes to.
+  explicit NcursesTerminal(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Takes the terminal over. False (and one line on standard error) when it is unusable.
+  bool open();
+  bool isOpen() const { return open_; }
+
+  int videoMode() const override { return videoModeFor(depth_); }
+  void present(const Frame& frame) override;
+  void setMouseReporting(MouseReporting reporting) override;
+  void restore() override;
+
+  // For the input pump.
+  int inputFd() const { return inFd_; }
+  MouseReporting mouseReporting() const { return reporting_; }
+  MouseEncoding mouseEncoding() const { return mouseEncoding_; }
+  bool fits() const;
+  ScreenOffset offset() const;
+  TerminalOutput& output() { return output_; }
+  // The window may have another size: take it and paint everything anew.
+  void resized();
+  // Output has gone out: a picture held back for a terminal that did not read goes now.
+  void outputMoved();
+  // Gives the terminal back for a while (a stop) and takes it again, with the picture.
+  void leave();
+  void enter();
+
+ private:
+  void setGameModes();
+  void show(bool full);
+  void send();
+  void drawCell(int row, int column, Cell cell);
+  void showTooSmall(bool full);
+  void placeCursor();
+  void resetScrollRegion();
+  void applyMouseMask();
+
+  int inFd_;
+  int outFd_;
+  screen* screen_ = nullptr;
+  std::FILE* cursesInput_ = nullptr;
+  bool open_ = false;
+  bool left_ = false;  // given back for a while
+  bool unicode_ = true;
+  ColourDepth depth_ = ColourDepth::None;
+  int savedStderr_ = -1;
+  termios savedModes_{};
+  bool modesSaved_ = false;
+  TerminalOutput output_;
+
+  FrameCopy latest_;           // the last frame the game gave
+  CellGrid onScreen_;          // what the terminal shows now, pointer included
+  bool onScreenValid_ = false;
+  bool tooSmall_ = false;
+  bool heldBack_ = false;      // a picture waits for the terminal to read
+  bool heldBackFull_ = false;
+  int cursorState_ = -1;       // last curs_set value, -1 unknown
+  MouseReporting reporting_ = MouseReporting::Off;
+  MouseEncoding mouseEncoding_ = MouseEncoding::None;
+};
+
+}  // namespace gooibak

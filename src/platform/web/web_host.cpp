@@ -1,0 +1,45 @@
+#include "platform/web/web_host.h"
+
+#include <iostream>
+
+#include "platform/web/web_audio.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_terminal.h"
+
+namespace gooibak {
+namespace {
+
+class WebHost final : public Host {
+ public:
+  WebHost() : audio_(makeWebAudio(clock_)) {}
+  ~WebHost() override {
+    audio_->close();
+    terminal_.restore();
+  }
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  Clock& clock() override { return clock_; }
+  InputPump& input() override { return terminal_; }
+  AudioOut& audio() override { return *audio_; }
+  std::ostream& out() override { return std::cout; }
+  Terminal& terminal() override { return terminal_; }
+  // Every page has a pointer: a mouse, a touch screen or a pen.
+  bool terminalReportsMouse() override { return true; }
+  bool openTerminal() override {
+    std::cout.flush();
+    terminal_.open();
+    return true;
+  }
+
+ private:
+  WebClock clock_;
+  WebTerminal terminal_{clock_};
+  std::unique_ptr<AudioOut> audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWebHost() { return std::make_unique<WebHost>(); }
+
+}  // namespace gooibak

@@ -1,0 +1,51 @@
+#pragma once
+// The web page as the game's terminal and input: the text screen rasterised into the
+// page's canvas, keys, mouse, touch and the on-screen keys from the page's events.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/frame_copy.h"
+#include "platform/input.h"
+#include "platform/raster/text_raster.h"
+#include "platform/terminal.h"
+#include "platform/web/web_clock.h"
+
+namespace gooibak {
+
+class WebTerminal final : public Terminal, public InputPump {
+ public:
+  explicit WebTerminal(WebClock& clock) : clock_(clock) {}
+
+  int videoMode() const override { return COLOUR_TEXT_MODE; }
+  // Draws only when the picture changed; blinking is the page's from then on.
+  void present(const Frame& frame) override;
+  void setMouseReporting(MouseReporting reporting) override { reporting_ = reporting; }
+  void restore() override;
+
+  void setSink(InputSink* sink) override { sink_ = sink; }
+  // Yields to the browser; the page wakes it on input or at the deadline.
+  void waitUntil(std::optional<TimePoint> deadline) override;
+
+  // The screen is shown from open() on; until then present() shows nothing.
+  void open() { open_ = true; }
+
+ private:
+  static constexpr int COLOUR_TEXT_MODE = 3;
+  using Picture = std::array<std::uint8_t, RASTER_WIDTH * RASTER_HEIGHT * 4>;
+
+
+  // Hands every input that has arrived to the sink; false when none meant anything.
+  bool deliverArrived();
+
+  WebClock& clock_;
+  bool open_ = false;
+  InputSink* sink_ = nullptr;
+  MouseReporting reporting_ = MouseReporting::Off;
+  std::optional<FrameCopy> shown_;
+  Picture blinkOn_{};
+  Picture blinkOff_{};
+};
+
+}  // namespace gooibak

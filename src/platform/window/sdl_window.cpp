@@ -1,0 +1,310 @@
+#include "platform/window/sdl_window.h"
+
+#include <SDL.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/program_end.h"
+#include "platform/quiet_stderr.h"
+#include "platform/raster/text_raster.h"
+#include "platform/signals.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/x_errors.h"
+
+namespace gooibak {
+namespace {
+
+constexpr const char* NO_DISPLAY = "gooibak: geen beeldscherm gevonden (DISPLAY)";
+constexpr const char* NO_WINDOW = "gooibak: kan geen venster openen";
+constexpr const char* WINDOW_TITLE = "GOOIBAK";
+// The window closed counts as the end of input, which is a hang-up for the terminal.
+constexpr int CLOSED_STATUS = 128 + SIGHUP;
+constexpr int COLOUR_TEXT_MODE = 3;
+// Room left on the desktop around the first window, for its frame and the panels.
+constexpr int DESKTOP_SHARE_PERCENT = 90;
+// The signal that wakes the forwarding thread to stop it: one it waits for anyway and
+// that means nothing to a window.
+constexpr int WAKE_SIGNAL = SIGWINCH;
+
+void complain(const char* line) {
+  std::fputs(line, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Milliseconds to wait for a moment `left` ahead: rounded up, so that the wait does not
+// end before it.
+int waitMilliseconds(std::chrono::steady_clock::duration left) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::clamp<long long>(ms, 1, INT_MAX));
+}
+
+// Whether the two frames show the same picture (in the same blink phase).
+bool looksAlike(const FrameCopy& a, const FrameCopy& b) {
+  const bool samePointer = a.pointer == b.pointer && (!a.pointer || a.pointerShape == b.pointerShape);
+  const bool sameCursor = a.cursorVisible == b.cursorVisible && (!a.cursorVisible || a.cursor == b.cursor);
+  return a.grid == b.grid && samePointer && sameCursor;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const sigset_t& waitMask, const Clock& clock) : waitMask_(waitMask), clock_(clock) {}
+
+SdlWindow::~SdlWindow() { restore(); }
+
+int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
+
+bool SdlWindow::open() {
+  if (open_) return true;
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    complain(NO_DISPLAY);
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Drawn in software, straight to the window: a GL driver would wake threads of its own
+  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* problem = nullptr;
+  {
+    const QuietStderr quiet;
+    problem = createWindow();
+  }
+  if (problem != nullptr) {
+    restore();
+    complain(problem);
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, RASTER_WIDTH, RASTER_HEIGHT);
+  pixels_.assign(RASTER_BYTES, 0);
+  signalEvent_ = SDL_RegisterEvents(1);
+  startSignalForwarding();
+  shownSince_ = clock_.now();
+  drawnValid_ = false;
+  open_ = true;
+  setMouseReporting(reporting_);
+  refresh();
+  return true;
+}
+
+const char* SdlWindow::createWindow() {
+  handleXErrors();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NO_DISPLAY;
+  videoStarted_ = true;
+  // Where no display answers, SDL falls back on drivers that show nothing.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") return NO_DISPLAY;
+
+  int scale = 1;
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    scale = wholeScaleWithin(desktop.w * DESKTOP_SHARE_PERCENT / 100, desktop.h * DESKTOP_SHARE_PERCENT / 100);
+  }
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
+                             RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return NO_WINDOW;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return NO_WINDOW;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, RASTER_WIDTH,
+                               RASTER_HEIGHT);
+  return texture_ == nullptr ? NO_WINDOW : nullptr;
+}
+
+void SdlWindow::present(const Frame& frame) {
+  latest_ = FrameCopy::of(frame);
+  if (open_) refresh();
+}
+
+void SdlWindow::refresh() {
+  const bool blinkOn = blinkPhaseAt(clock_.now() - shownSince_);
+  const Frame frame = latest_.frame();
+  if (drawnValid_ && looksAlike(latest_, drawn_) && (blinkOn == drawnBlinkOn_ || !frameBlinks(frame))) return;
+  rasterise(frame, blinkOn, RasterPixels(pixels_.data(), pixels_.size()));
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), RASTER_WIDTH * RASTER_BYTES_PER_PIXEL);
+  drawn_ = latest_;
+  drawnBlinkOn_ = blinkOn;
+  drawnValid_ = true;
+  show();
+}
+
+PictureRect SdlWindow::pictureInWindow() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return fitPicture(width, height);
+}
+
+void SdlWindow::show() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PictureRect picture = fitPicture(width, height);
+  const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::setMouseReporting(MouseReporting reporting) {
+  reporting_ = reporting;
+  if (!open_) return;
+  // While the game reads the mouse, its own pointer is the only one over the window.
+  SDL_ShowCursor(reporting == MouseReporting::Off ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::restore() {
+  stopSignalForwarding();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+  open_ = false;
+}
+
+void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
+  if (!open_) {
+    // Before the window is open (the calibration) only the clock and signals count.
+    sleepUntil(deadline, waitMask_);
+    return;
+  }
+  for (;;) {
+    bool delivered = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
+    if (delivered) return;
+    refresh();  // the blink phase may have switched
+    const TimePoint now = clock_.now();
+    if (deadline && now >= *deadline) return;
+    // Awake only for an event, the deadline, or a blink phase switch that shows.
+    std::optional<TimePoint> wake = deadline;
+    // Out of sight the blink changes nothing; the picture is brought up to date when it shows.
+    const bool visible = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    if (visible && frameBlinks(latest_.frame())) {
+      const TimePoint nextSwitch = shownSince_ + nextBlinkSwitchAfter(now - shownSince_);
+      if (!wake || nextSwitch < *wake) wake = nextSwitch;
+    }
+    SDL_WaitEventTimeout(nullptr, wake ? waitMilliseconds(*wake - now) : -1);
+  }
+}
+
+bool SdlWindow::handle(const SDL_Event& event) {
+  if (event.type == signalEvent_) {
+    handleSignal(event.user.code);
+    return false;
+  }
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramEnd{CLOSED_STATUS};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{CLOSED_STATUS};
+      // Uncovered or of a new size: the same picture again, in its new place.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
+      return false;
+    case SDL_KEYDOWN: {
+      const WindowKey key = windowKeyFor(event.key.keysym.sym, event.key.keysym.mod);
+      switch (key.kind) {
+        case WindowKey::Kind::Signal: throw ProgramEnd{128 + key.code};
+        case WindowKey::Kind::FullScreen: toggleFullScreen(); return false;
+        case WindowKey::Kind::None: return false;
+        case WindowKey::Kind::Code: break;
+      }
+      if (sink_ == nullptr) return false;
+      sink_->key(key.code);
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      if (sink_ == nullptr) return false;
+      const std::vector<int> codes = keyCodesOfText(event.text.text);
+      for (const int code : codes) sink_->key(code);
+      return !codes.empty();
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return handleMouse(event);
+    default: return false;
+  }
+}
+
+bool SdlWindow::handleMouse(const SDL_Event& event) {
+  if (sink_ == nullptr || reporting_ == MouseReporting::Off) return false;
+  MouseEventKind kind;
+  int x = 0;
+  int y = 0;
+  if (event.type == SDL_MOUSEMOTION) {
+    if (reporting_ != MouseReporting::Motion) return false;
+    x = event.motion.x;
+    y = event.motion.y;
+  } else {
+    if (event.button.button != SDL_BUTTON_LEFT) return false;
+    kind.pressed = event.type == SDL_MOUSEBUTTONDOWN;
+    kind.released = event.type == SDL_MOUSEBUTTONUP;
+    x = event.button.x;
+    y = event.button.y;
+  }
+  const CellPos cell = cellAtPixel(pictureInWindow(), x, y);
+  sink_->pointer(pointerReportFor(kind, cell, tracker_, reporting_ == MouseReporting::Motion));
+  return true;
+}
+
+void SdlWindow::handleSignal(int sig) {
+  if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
+  if (sig == SIGTSTP) suspendProcess();
+}
+
+void SdlWindow::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::startSignalForwarding() {
+  // The signals stay blocked in every thread; this one takes them as they come and hands
+  // each to the wait as an event, since SDL's wait cannot be woken by a signal handler.
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  sigset_t taken;
+  sigemptyset(&taken);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&blocked, sig) == 1 && sigismember(&waitMask_, sig) == 0) sigaddset(&taken, sig);
+  }
+  sigaddset(&taken, WAKE_SIGNAL);
+  stopForwarding_.store(false);
+  forwarder_ = std::thread([this, taken] {
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&taken, &sig) != 0) continue;
+      if (stopForwarding_.load()) return;
+      SDL_Event event{};
+      event.type = signalEvent_;
+      event.user.code = sig;
+      SDL_PushEvent(&event);
+    }
+  });
+}
+
+void SdlWindow::stopSignalForwarding() {
+  if (!forwarder_.joinable()) return;
+  stopForwarding_.store(true);
+  pthread_kill(forwarder_.native_handle(), WAKE_SIGNAL);
+  forwarder_.join();
+}
+
+}  // namespace gooibak

@@ -1,0 +1,85 @@
+#pragma once
+// The game in a window of its own through SDL2: the 80 x 25 text screen drawn as the VGA
+// colour text mode shows it, scaled by a whole factor, and the window's keys, mouse and
+// close button as the program's one wait.
+
+#include <signal.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/frame_copy.h"
+#include "platform/input.h"
+#include "platform/pointer_map.h"
+#include "platform/terminal.h"
+#include "platform/text/cell_grid.h"
+#include "platform/window/window_fit.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace gooibak {
+
+class SdlWindow final : public Terminal, public InputPump {
+ public:
+  // waitMask: the signal mask to wait with (see takeOverSignals).
+  SdlWindow(const sigset_t& waitMask, const Clock& clock);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window. False (and one line on standard error) without a display.
+  bool open();
+
+  int videoMode() const override;
+  void present(const Frame& frame) override;
+  void setMouseReporting(MouseReporting reporting) override;
+  void restore() override;
+
+  void setSink(InputSink* sink) override { sink_ = sink; }
+  void waitUntil(std::optional<TimePoint> deadline) override;
+
+ private:
+  // SDL's video, the window, its renderer and texture: the reason when one fails.
+  const char* createWindow();
+  void refresh();  // draws the latest frame where its picture differs from the one shown
+  void show();     // puts the drawn picture into the window
+  bool handle(const SDL_Event& event);  // true when something reached the sink
+  bool handleMouse(const SDL_Event& event);
+  void handleSignal(int sig);
+  void toggleFullScreen();
+  PictureRect pictureInWindow() const;
+  void startSignalForwarding();
+  void stopSignalForwarding();
+
+  sigset_t waitMask_;
+  const Clock& clock_;
+  InputSink* sink_ = nullptr;
+  bool open_ = false;
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  TimePoint shownSince_{};  // the blink phases count from here
+
+  FrameCopy latest_;
+  FrameCopy drawn_;
+  bool drawnValid_ = false;
+  bool drawnBlinkOn_ = true;
+  std::vector<std::uint8_t> pixels_;
+
+  MouseReporting reporting_ = MouseReporting::Off;
+  PointerTracker tracker_;
+
+  // Signals are taken by a thread of their own and handed to the wait as events.
+  std::uint32_t signalEvent_ = 0;
+  std::atomic<bool> stopForwarding_{false};
+  std::thread forwarder_;
+};
+
+}  // namespace gooibak

@@ -1,0 +1,353 @@
+#include "platform/audio/sdl_audio.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "devices/delay.h"
+#include "devices/speaker.h"
+#include "support/fake_host.h"
+#include "wave_analysis.h"
+
+namespace gooibak {
+namespace {
+
+constexpr int RATE = 48000;
+constexpr double SAMPLES_PER_MS = RATE / 1000.0;
+
+// The game's clock, run a little ahead of the real one: every change is made slightly
+// before its moment, as the game makes it, and every stamp is exactly the one planned.
+class PacedClock final : public Clock {
+ public:
+  static constexpr auto AHEAD = std::chrono::milliseconds(20);
+  TimePoint now() const override { return now_; }
+  void advanceTo(TimePoint t) {
+    std::this_thread::sleep_until(t - AHEAD);
+    if (t > now_) now_ = t;
+  }
+
+ private:
+  TimePoint now_ = std::chrono::steady_clock::now() + AHEAD;
+};
+
+class PacedPump final : public InputPump {
+ public:
+  explicit PacedPump(PacedClock& clock) : clock_(clock) {}
+  void setSink(InputSink*) override {}
+  void waitUntil(std::optional<TimePoint> deadline) override {
+    if (!deadline) throw ProgramEnd{129};
+    clock_.advanceTo(*deadline);
+  }
+
+ private:
+  PacedClock& clock_;
+};
+
+// A machine whose only real part is the sound.
+class SoundHost final : public Host {
+ public:
+  Clock& clock() override { return clockImpl; }
+  InputPump& input() override { return pump; }
+  AudioOut& audio() override { return *audioImpl; }
+  std::ostream& out() override { return output; }
+  Terminal& terminal() override { return terminalImpl; }
+  bool terminalReportsMouse() override { return false; }
+  bool openTerminal() override { return true; }
+
+  PacedClock clockImpl;
+  PacedPump pump{clockImpl};
+  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>();
+  std::ostringstream output;
+  testing::FakeTerminal terminalImpl;
+};
+
+// Whatever is written on standard error while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) { dup2(fileno(file_), 2); }
+  ~StderrCapture() {
+    restore();
+    std::fclose(file_);
+  }
+  std::string text() {
+    restore();
+    std::string s;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) s.push_back(static_cast<char>(c));
+    return s;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_;
+  int saved_;
+};
+
+struct Segment {
+  double hertz;
+  double ms;
+};
+constexpr double AFTER_SLEEP = -1.0;  // a tone after the device has slept: its start is its own
+struct ExpectedRun {
+  double startMs;  // after the first run's start, or AFTER_SLEEP
+  std::vector<Segment> segments;
+};
+struct Scenario {
+  const char* name;
+  std::function<void(Devices&)> play;
+  std::vector<ExpectedRun> runs;
+};
+
+double pitchOf(double asked) { return pitchForDivisor(speakerDivisor(asked)); }
+
+// SDL's disk driver writing into a FIFO. The reader keeps whatever arrives, over every
+// time the device is opened (a file would be emptied at each opening), until it is
+// stopped; a reader that never reads makes a device that stalls once the pipe is full.
+class FifoSink {
+ public:
+  explicit FifoSink(bool reading)
+      : path_(std::string(::testing::TempDir()) + "gooibak_audio_" + std::to_string(getpid()) + ".fifo") {
+    std::remove(path_.c_str());
+    mkfifo(path_.c_str(), 0600);
+    // Read and write: the device can open it at once, and a closed device is no end.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+    if (reading) reader_ = std::thread([this] { read(); });
+  }
+  ~FifoSink() {
+    stop();
+    ::close(fd_);
+    std::remove(path_.c_str());
+  }
+  FifoSink(const FifoSink&) = delete;
+  FifoSink& operator=(const FifoSink&) = delete;
+
+  std::vector<std::int16_t> samples() {
+    stop();
+    std::vector<std::int16_t> out(bytes_.size() / sizeof(std::int16_t));
+    std::memcpy(out.data(), bytes_.data(), out.size() * sizeof(std::int16_t));
+    return out;
+  }
+
+ private:
+  void stop() {
+    stopping_ = true;
+    if (reader_.joinable()) reader_.join();
+  }
+  void read() {
+    char buffer[8192];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) == 1) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) bytes_.insert(bytes_.end(), buffer, buffer + n);
+      } else if (stopping_) {
+        return;
+      }
+    }
+  }
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::vector<char> bytes_;
+  std::thread reader_;
+};
+
+// The threads SDL runs a device on.
+int deviceThreads() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    n += name.rfind("SDLAudio", 0) == 0;
+  }
+  return n;
+}
+
+// Plays a scenario through the speaker onto SDL's disk driver and returns the samples.
+std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) {
+  FifoSink sink(true);
+  {
+    StderrCapture capture;
+    SoundHost host;
+    Settings settings;
+    settings.soundOff = 0;
+    TextScreen screen{host.terminalImpl};
+    Devices devices{settings, screen, host};
+    scenario.play(devices);
+    pause(devices, 300);  // room for the silence after the last tone
+    host.audio().close();
+    errors = capture.text();
+  }
+  return sink.samples();
+}
+
+TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
+  const std::vector<Scenario> scenarios = {
+      {"tone(80, 50)", [](Devices& d) { tone(d, 80, 50); }, {{0, {{pitchOf(80), 50}}}}},
+      {"1000 Hz asked", [](Devices& d) { tone(d, 1000, 50); }, {{0, {{pitchOf(1000), 50}}}}},
+      {"clicks",
+       [](Devices& d) {
+         for (int i = 0; i < 3; ++i) {
+           tone(d, 80, 30);
+           pause(d, 20);
+         }
+       },
+       {{0, {{pitchOf(80), 30}}}, {50, {{pitchOf(80), 30}}}, {100, {{pitchOf(80), 30}}}}},
+      {"falling tone ended by a click",
+       [](Devices& d) {
+         for (const double hz : {1000.0, 500.0, 300.0}) {
+           speakerOn(d, hz);
+           pause(d, 50);
+         }
+         tone(d, 80, 30);
+       },
+       {{0, {{pitchOf(1000), 50}, {pitchOf(500), 50}, {pitchOf(300), 50}, {pitchOf(80), 30}}}}},
+      {"after a silence the device sleeps; the next tones sound as before",
+       [](Devices& d) {
+         tone(d, 1000, 50);
+         pause(d, 20);
+         tone(d, 80, 30);
+         EXPECT_EQ(deviceThreads(), 1) << "the device runs while it plays";
+         pause(d, 600);
+         EXPECT_EQ(deviceThreads(), 0) << "the device sleeps";
+         for (const double hz : {1000.0, 500.0}) {
+           speakerOn(d, hz);
+           pause(d, 50);
+         }
+         tone(d, 80, 30);
+       },
+       {{0, {{pitchOf(1000), 50}}},
+        {70, {{pitchOf(80), 30}}},
+        {AFTER_SLEEP, {{pitchOf(1000), 50}, {pitchOf(500), 50}, {pitchOf(80), 30}}}}},
+  };
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    std::string errors;
+    const std::vector<std::int16_t> samples = record(scenario, errors);
+    EXPECT_EQ(errors, "") << "nothing may reach the terminal";
+    const auto runs = testing::soundingRuns(samples);
+    ASSERT_EQ(runs.size(), scenario.runs.size()) << "a silent sample inside a tone, or a tone too many";
+    for (const std::int16_t s : samples) ASSERT_LE(std::abs(s), 6000) << "a moderate level";
+
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      SCOPED_TRACE("tone " + std::to_string(r));
+      const ExpectedRun& want = scenario.runs[r];
+      if (want.startMs != AFTER_SLEEP) {
+        EXPECT_NEAR((runs[r].start - runs[0].start) / SAMPLES_PER_MS, want.startMs, 1.0);
+      }
+      double totalMs = 0;
+      std::vector<double> pitches;
+      for (const Segment& s : want.segments) {
+        totalMs += s.ms;
+        pitches.push_back(s.hertz);
+      }
+      EXPECT_NEAR((runs[r].end - runs[r].start) / SAMPLES_PER_MS, totalMs, 1.0);
+
+      const auto found = testing::pitchSegments(testing::edgesIn(samples, runs[r]), pitches, RATE);
+      double atMs = 0;
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_NEAR(found[k].hertz, want.segments[k].hertz, want.segments[k].hertz * 0.002) << "pitch " << k;
+        EXPECT_NEAR((found[k].start - runs[r].start) / SAMPLES_PER_MS, atMs, 1.0) << "start of pitch " << k;
+        atMs += want.segments[k].ms;
+      }
+    }
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GE((static_cast<long>(samples.size()) - runs.back().end) / SAMPLES_PER_MS, 50.0)
+        << "silence after the last tone";
+  }
+}
+
+TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength) {
+  struct Case {
+    const char* driver;
+    const char* device;
+  };
+  // SDL without such a driver; ALSA without such a device, where libasound writes its
+  // complaints to standard error by itself.
+  for (const Case c : {Case{"no-such-driver", ""}, Case{"alsa", "gooibak_no_such_pcm"}}) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("AUDIODEV", c.device, 1);
+    StderrCapture capture;
+    SoundHost host;
+    Settings settings;
+    TextScreen screen{host.terminalImpl};
+    Devices devices{settings, screen, host};
+    const TimePoint before = host.clockImpl.now();
+    tone(devices, 80, 50);
+    speakerOn(devices, 300);
+    speakerOff(devices);
+    EXPECT_EQ(host.clockImpl.now() - before, Milliseconds(50));
+    host.audio().close();
+    host.audio().close();
+    EXPECT_EQ(capture.text(), "");
+  }
+  unsetenv("AUDIODEV");
+}
+
+TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
+  // The device's thread stays blocked in its write; when the pipe goes at the end, that
+  // write must fail rather than kill the test.
+  std::signal(SIGPIPE, SIG_IGN);
+  FifoSink sink(false);  // nobody reads: the pipe fills and the device's thread blocks
+  StderrCapture capture;
+  SoundHost host;
+  Settings settings;
+  TextScreen screen{host.terminalImpl};
+  Devices devices{settings, screen, host};
+  // Three seconds of clicks, well past the pipe's 0.7 s of samples and past the ring's
+  // room for changes.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 300; ++i) {
+    tone(devices, 80, 5);
+    pause(devices, 5);
+  }
+  const auto played = std::chrono::steady_clock::now() - start;
+  host.audio().close();
+  const auto closed = std::chrono::steady_clock::now() - start - played;
+  EXPECT_LT(played, std::chrono::milliseconds(3000 + 1000)) << "the tones waited for the device";
+  EXPECT_LT(closed, std::chrono::milliseconds(1000)) << "the close waited for the device";
+  EXPECT_EQ(capture.text(), "");
+}
+
+TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
+  const std::string path = std::string(::testing::TempDir()) + "gooibak_closed_" + std::to_string(getpid()) + ".raw";
+  std::remove(path.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  PacedClock clock;
+  auto audio = std::make_unique<SdlAudio>();
+  audio->silence(clock.now());
+  audio->close();
+  audio->setTone(440.0, clock.now());
+  audio->close();
+  EXPECT_FALSE(std::ifstream(path).good()) << "the disk driver wrote its file: a device was opened";
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace gooibak
