@@ -11,6 +11,7 @@ void hideCursor(Devices& devices) {
 void showCursor(Devices& devices) { devices.screen.setCursorType(devices.state.savedCursorShape); }
 
 char readKeyFrom(Devices& devices, std::string_view allowed) {
+  const Devices::Question asking(devices, allowed);
   showCursor(devices);
   for (;;) {
     while (!devices.keyWaiting()) devices.waitUntil(std::nullopt);

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::uint16_t POINTER_SCREEN_MASK = 0xFFFF;  // keep the cell's character and colours
 constexpr std::uint16_t POINTER_CURSOR_MASK = 0x7F00;  // then invert both colours, not blink
+constexpr std::string_view COLUMN_KEYS = "12345678gnqse";  // a key typed instead of a click
 
 // Hands over only the input that has already arrived; never blocks. False when none came.
 bool takeArrivedInput(Devices& devices) {
@@ -43,9 +44,10 @@ int waitForClick(Devices& devices, std::uint16_t button) {
 
 void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
   MouseDriver& mouse = devices.mouse;
+  const Devices::Question asking(devices, COLUMN_KEYS);
   mouse.showPointer();
   if (waitForClick(devices, 0) != 0) {
-    moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, "12345678gnqse") - '0');
+    moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_KEYS) - '0');
   } else {
     MouseState& state = devices.state.mouseState;
     mouse.readPointer(state);
