@@ -21,11 +21,10 @@ namespace {
 using testing::Outcome;
 using testing::RulesGame;
 
-const std::string BEGIN = "Wil jij beginnen ?";
-const std::string COLUMN = "in welke kolom wil je gooien ?";
-const std::string AGAIN = "Nog een keer ?";
-const std::string REFUSED = "Dat kan niet!";
-std::string took(int column) { return "Ik neem kolom " + std::to_string(column); }
+using testing::AGAIN_TEXT;
+using testing::BEGIN_TEXT;
+using testing::COLUMN_TEXT;
+using testing::REFUSED_TEXT;
 
 // The reader beside a real run of the program: it sees every picture the terminal is
 // shown and hears of every question the input is told about, in the order they come.
@@ -89,26 +88,13 @@ std::string keysOf(const std::vector<int>& columns) {
   return keys;
 }
 
-// What a game sounds like by the rules: the questions, the computer's moves, the result.
 struct Heard {
   std::vector<std::string> texts;
   RulesGame game;
 };
 Heard heardInGame(char first, const std::vector<int>& columns) {
-  Heard h{{BEGIN}, testing::startGame(first)};
-  RulesGame& g = h.game;
-  if (first == 'n') h.texts.push_back(took(g.computerColumn));
-  for (const int column : columns) {
-    h.texts.push_back(COLUMN);
-    const int before = g.stones;
-    testing::humanTurn(g, column);
-    if (g.stones == before + 2) h.texts.push_back(took(g.computerColumn));
-    if (g.outcome != Outcome::Open) break;
-  }
-  if (g.outcome == Outcome::Open && !testing::anyColumnOpen(g.rules)) g.outcome = Outcome::Draw;
-  if (g.outcome == Outcome::HumanWins) h.texts.push_back("Jij wint!!!");
-  if (g.outcome == Outcome::ComputerWins) h.texts.push_back("Ik win !!!");
-  if (g.outcome == Outcome::Draw) h.texts.push_back("Gelijk spel!!!");
+  Heard h;
+  h.texts = testing::textsOfGame(first, columns, h.game);
   return h;
 }
 
@@ -188,7 +174,7 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
       {"the computer takes the same column twice, then the end key", {"-m", "-g"},
        [&] {
          auto [keys, h] = played('j', computerRepeatsItself());
-         h.texts.push_back(COLUMN);
+         h.texts.push_back(COLUMN_TEXT);
          return std::pair{keys + "e", h};
        }},
       {"a draw with no column left for the human", {"-s"},
@@ -197,20 +183,20 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
        [&] {
          const auto [moves, full] = upToAFullColumn();
          Heard h = heardInGame('j', moves);
-         for (const std::string& t : {COLUMN, REFUSED, COLUMN, REFUSED, COLUMN, COLUMN}) h.texts.push_back(t);
+         for (const std::string& t : {COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, COLUMN_TEXT}) h.texts.push_back(t);
          const char fullKey = static_cast<char>('0' + full);
          return std::pair{"j" + keysOf(moves) + fullKey + fullKey + "ge", h};
        }},
       {"a second game asks again who begins", {"-s"},
        [&] {
-         Heard h{{BEGIN, COLUMN, AGAIN, BEGIN, COLUMN}, testing::startGame('j')};
+         Heard h{{BEGIN_TEXT, COLUMN_TEXT, AGAIN_TEXT, BEGIN_TEXT, COLUMN_TEXT}, testing::startGame('j')};
          return std::pair{std::string("jejje"), h};
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto [keys, expected] = c.game();
-    expected.texts.push_back(AGAIN);
+    expected.texts.push_back(AGAIN_TEXT);
     const Listening l = listen(c.options, keys);
     EXPECT_EQ(dutchOf(l.heard), expected.texts);
     for (const Spoken& s : l.heard) EXPECT_FALSE(s.english.empty()) << "no English for \"" << s.dutch << "\"";
