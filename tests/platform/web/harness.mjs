@@ -7,7 +7,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { startServer } from '../../../tools/serve-web.mjs';
 
-const SITE = process.env.GOOIBAK_WEB_SITE;
+export const SITE = process.env.GOOIBAK_WEB_SITE;
 const EXPECTED = process.env.GOOIBAK_EXPECTED;
 const CHROMIUM = process.env.GOOIBAK_CHROMIUM || '/usr/bin/chromium';
 if (!SITE || !EXPECTED) throw new Error('GOOIBAK_WEB_SITE and GOOIBAK_EXPECTED must name the page and the expectations');

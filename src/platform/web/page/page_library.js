@@ -283,8 +283,14 @@ mergeInto(LibraryManager.library, {
         oscillator.connect(gain);
         gain.connect(context.destination);
         oscillator.start();
-        page.audio = {context: context, oscillator: oscillator, gain: gain, quietFrom: context.currentTime,
-                      asleep: false, sleepTimer: null};
+        var audio = {context: context, oscillator: oscillator, gain: gain, quietFrom: context.currentTime,
+                     asleep: false, sleepTimer: null, allowed: context.state === 'running'};
+        // Once it has run, the browser has let the page sound: a sleep or a wake under way
+        // does not silence the game.
+        context.addEventListener('statechange', function() {
+          if (context.state === 'running') audio.allowed = true;
+        });
+        page.audio = audio;
         page.sleepWhenQuiet();
       } catch (e) {
         page.audio = null;
@@ -379,11 +385,10 @@ mergeInto(LibraryManager.library, {
     return input.kind;
   },
 
-  // Asleep the context is suspended, but still the page's: its rate holds.
   gooibak_page_audio_rate__deps: ['$GooibakPage'],
   gooibak_page_audio_rate: function() {
     var audio = GooibakPage.audio;
-    return audio !== null && (audio.context.state === 'running' || audio.asleep) ? audio.context.sampleRate : 0;
+    return audio !== null && audio.allowed ? audio.context.sampleRate : 0;
   },
 
   gooibak_page_audio_time__deps: ['$GooibakPage'],
