@@ -11,6 +11,7 @@
 #include "game_timing.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/text/text_colour.h"
+#include "support/board_text.h"
 #include "support/colour_space_field.h"
 #include "support/contrast.h"
 #include "support/game_search.h"
@@ -189,7 +190,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
     for (int column = 1; column <= 8; ++column) {
       const Piece piece = game.rules.cell(row, column);
       if (piece == 0) continue;
-      const int textRow = 24 - 2 * row, textColumn = 6 * column + 3;
+      const auto [textRow, textColumn] = boardCellOnScreen(row, column);
       const bool blinks = s.cell(textRow, textColumn).blink;
       blinking += blinks ? 1 : 0;
       const int pc = (piece == 1 ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);

@@ -10,6 +10,7 @@
 
 #include "game_timing.h"
 #include "support/terminal_colours.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
 
 namespace gooibak::testing {
@@ -48,18 +49,6 @@ bool waitNoting(VtermSession& s, int& highestMode, const std::function<bool()>& 
         return condition();
       },
       timeout);
-}
-
-// The board cells that hold a stone of the human's.
-int humanStones(const VtermSession& s) {
-  int stones = 0;
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 1; column <= 8; ++column) {
-      const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-      if (cell.ch == FULL_BLOCK && cell.fg == LIGHT_RED) ++stones;
-    }
-  }
-  return stones;
 }
 
 void click(VtermSession& s, int row, int column) {

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "support/piped_run.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -45,12 +46,6 @@ std::optional<std::pair<int, int>> find(const VtermSession& s, int rows, const s
   return std::nullopt;
 }
 
-void expectRestored(const VtermSession& s) {
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), 0);
-}
-
 TEST(Options, EndBeforeTheScreenIsTaken) {
   struct Case {
     std::string arg;
@@ -68,7 +63,7 @@ TEST(Options, EndBeforeTheScreenIsTaken) {
     }
     // Nothing else reached the terminal: no screen taken and given back.
     EXPECT_EQ(s.bytesReceived(), written);
-    expectRestored(s);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 
@@ -116,7 +111,7 @@ TEST(Start, ShowsTitleThenRulesAndEndsRestoredOnSigterm) {
   ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES)) << s.screenText();
   s.signal(SIGTERM);
   EXPECT_EQ(s.waitForExit(5s), 128 + SIGTERM);
-  expectRestored(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Start, PlainStartRunsToTheEndWithStatus0) {
@@ -127,7 +122,7 @@ TEST(Start, PlainStartRunsToTheEndWithStatus0) {
   ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", 30s)) << s.screenText();
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(10s), 0);
-  expectRestored(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Start, EndsAtOnceOnTerminatingSignals) {
@@ -147,7 +142,7 @@ TEST(Start, EndsAtOnceOnTerminatingSignals) {
     ASSERT_TRUE(s.waitFor([&] { return find(s, 25, "V2.1").has_value(); }, START));
     c.end(s);
     EXPECT_EQ(s.waitForExit(5s), c.status);
-    expectRestored(s);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "support/terminal_colours.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -162,9 +163,7 @@ TEST(Lifecycle, TheWayOutRestoresTheTerminal) {
     c.end(s);
     EXPECT_EQ(s.waitForExit(UP), c.status);
     if (c.status == 128 + SIGHUP) continue;  // nobody is left to see the terminal
-    EXPECT_FALSE(s.altScreen());
-    EXPECT_TRUE(s.cursorVisible());
-    EXPECT_EQ(s.mouseMode(), 0);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 

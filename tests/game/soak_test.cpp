@@ -12,12 +12,14 @@
 #include "devices/mouse.h"
 #include "game/game_loop.h"
 #include "screen/screen_colours.h"
+#include "support/board_text.h"
 #include "support/fake_host.h"
 #include "support/parts_host.h"
 
 namespace gooibak {
 namespace {
 
+using testing::boardCellOnScreen;
 using testing::FakeClock;
 using testing::PartsHost;
 
@@ -143,7 +145,7 @@ class Player final : public InputPump {
       if (click) {
         // Anywhere on the column's text columns, on any row of the board.
         ++clicks;
-        const CellPos at{8 + pick(15), 6 * column + 3 + pick(6)};
+        const CellPos at{8 + pick(15), boardCellOnScreen(1, column).column + pick(6)};
         sink_->pointer(PointerReport{at, true, false});
         sink_->pointer(PointerReport{at, false, true});
       } else {
@@ -164,7 +166,8 @@ class Player final : public InputPump {
         ASSERT_EQ(piece != EMPTY, row <= height) << "column " << column << " row " << row;
         humans += piece == HUMAN;
         computers += piece == COMPUTER;
-        const Cell shown = terminal_.grid.at(24 - 2 * row, 6 * column + 3);
+        const CellPos at = boardCellOnScreen(row, column);
+        const Cell shown = terminal_.grid.at(at.row, at.column);
         if (piece == EMPTY) {
           ASSERT_NE(shown.ch, FULL_BLOCK) << "column " << column << " row " << row;
         } else {
