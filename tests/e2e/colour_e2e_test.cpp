@@ -189,14 +189,14 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
       const Piece piece = game.rules.cell(row, column);
-      if (piece == 0) continue;
+      if (piece == EMPTY) continue;
       const auto [textRow, textColumn] = boardCellOnScreen(row, column);
       const bool blinks = s.cell(textRow, textColumn).blink;
       blinking += blinks ? 1 : 0;
-      const int pc = (piece == 1 ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
+      const int pc = (piece == HUMAN ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
       EXPECT_EQ(s.cell(textRow, textColumn).ch, FULL_BLOCK);
       EXPECT_EQ(lookDifference(s, look(), textRow, textColumn, pc, colour::BLUE), "") << column << "," << row;
-      EXPECT_TRUE(!blinks || piece == 1) << column << "," << row;
+      EXPECT_TRUE(!blinks || piece == HUMAN) << column << "," << row;
     }
   }
   EXPECT_EQ(blinking, 4);

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "game_timing.h"
+#include "support/board_picture.h"
+#include "support/board_text.h"
 #include "support/vterm_checks.h"
-#include "support/vterm_session.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr Region TURN_LINE{12, 59, 1, 22};
 
 VtermOptions game(std::vector<std::string> args) {
   VtermOptions options;
@@ -77,7 +81,7 @@ TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
     }
     ASSERT_TRUE(s.waitForSettled(STEP));
     EXPECT_EQ(humanStones(s), 0) << s.screenText();
-    EXPECT_NE(s.rowText(12).find("Beurt: 1 "), std::string::npos);
+    EXPECT_TRUE(showsPicture(s, {{"Beurt: 1"}}, STEP, TURN_LINE));
   }
   {
     SCOPED_TRACE("a paste of 3");
@@ -163,16 +167,11 @@ TEST(Hardening, KeysTypedWhileTheWindowIsTooSmallPlayNothing) {
   VtermSession s(game({"-m", "-s", "-g"}));
   ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   s.resize(24, 80);
-  // The notice: Dutch, then English on its own line.
-  ASSERT_TRUE(s.waitFor(
-      [&] {
-        const std::string text = s.screenText();
-        const std::size_t dutch = text.find("Maak het venster minstens 80 x 25 groot");
-        const std::size_t english = text.find("Make the window at least 80 x 25");
-        return dutch != std::string::npos && english != std::string::npos && english / 81 == dutch / 81 + 1;
-      },
-      STEP))
-      << s.screenText();
+  // The notice alone in the middle: Dutch, then English on its own line.
+  ScreenPicture notice{std::vector<std::string>(24)};
+  notice.text[11] = std::string(20, ' ') + "Maak het venster minstens 80 x 25 groot";
+  notice.text[12] = std::string(24, ' ') + "Make the window at least 80 x 25";
+  ASSERT_TRUE(showsPicture(s, notice, STEP, {1, 1, 24, 80}));
   s.sendKeys("j4");
   ASSERT_TRUE(s.waitForSettled(STEP));
   s.resize(25, 80);
@@ -212,7 +211,7 @@ TEST(Hardening, TheWindowSizeCountsNotTheEnvironment) {
     options.env = {{"COLUMNS", columns}, {"LINES", lines}};
     VtermSession s(options);
     ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-    EXPECT_EQ(s.screenText().find("Maak het venster"), std::string::npos);
+    EXPECT_TRUE(showsPicture(s, boardPicture(boardFromText(EMPTY_BOARD)), STEP, BOARD_REGION));
     endAndExpectRestored(s);
   }
 }

@@ -6,7 +6,7 @@
 
 #include "support/terminal_colours.h"
 #include "support/vterm_checks.h"
-#include "support/vterm_session.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto UP = 5s;
+constexpr Region TOP_LINE{1, 1, 1, 80};  // the driver's banner, in yellow on blue
 
 VtermOptions driver(std::string term = "xterm-256color", int rows = 25, int columns = 80) {
   VtermOptions options;
@@ -36,7 +37,7 @@ TEST(Presenter, ColoursGlyphsAndBlinkPerTerminal) {
     SCOPED_TRACE(c.term);
     VtermSession s(driver(c.term));
     ASSERT_TRUE(started(s)) << s.screenText();
-    EXPECT_EQ(s.rowText(1).rfind("╔══ terminal ══╗", 0), 0u) << s.rowText(1);
+    EXPECT_TRUE(showsPicture(s, {{"╔══ terminal ══╗"}, {"e"}, {"1"}}, UP, TOP_LINE));
     for (int colour = 0; colour < 16; ++colour) {
       const VtermCell cell = s.cell(3, 1 + colour);
       SCOPED_TRACE(colour);
@@ -58,7 +59,7 @@ TEST(Presenter, GlyphsStayUnicodeWhateverTheLocale) {
     options.env = {{"LC_ALL", locale}};
     VtermSession s(options);
     ASSERT_TRUE(started(s));
-    EXPECT_EQ(s.rowText(1).rfind("╔══ terminal ══╗", 0), 0u) << s.rowText(1);
+    EXPECT_TRUE(showsPicture(s, {{"╔══ terminal ══╗"}}, UP, TOP_LINE));
   }
 }
 
@@ -170,10 +171,14 @@ TEST(Lifecycle, TheWayOutRestoresTheTerminal) {
 TEST(Lifecycle, StandardErrorStaysOffTheScreen) {
   VtermSession s(driver());
   ASSERT_TRUE(started(s));
+  ASSERT_TRUE(s.waitForSettled(UP));
+  // Only the echo of the key changes the picture; the line would be written before it.
+  constexpr Region ABOVE{1, 1, 9, 80}, KEYS{10, 1, 1, 80}, BELOW{11, 1, 15, 80};
+  const ScreenPicture above = pictureOf(s, ABOVE), below = pictureOf(s, BELOW);
   s.sendKeys("e");
-  // The line would be written before the echo of the key is drawn.
-  ASSERT_TRUE(s.waitForText(10, 1, "keys:e ", UP));
-  EXPECT_EQ(s.screenText().find("standard error"), std::string::npos) << s.screenText();
+  ASSERT_TRUE(showsPicture(s, {{"keys:e"}}, UP, KEYS));
+  EXPECT_TRUE(showsPicture(s, above, 0ms, ABOVE));
+  EXPECT_TRUE(showsPicture(s, below, 0ms, BELOW));
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(UP), 0);
 }
