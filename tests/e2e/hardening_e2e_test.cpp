@@ -223,8 +223,8 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   ASSERT_TRUE(s.waitForText(25, 80, "E", STEP));
   ASSERT_TRUE(s.waitForSettled(STEP));
   ASSERT_EQ(s.altScreenEntries(), 1);
-  s.sendKeys("s");  // busy for a second: both signals wait for the next wait
-  std::this_thread::sleep_for(200ms);
+  s.sendKeys("s");  // busy until both signals are there: they wait for the next wait
+  ASSERT_TRUE(showsPicture(s, {{"busy"}}, STEP, {12, 1, 1, 80}));
   s.signal(SIGTSTP);
   s.resize(30, 100);
   // The suspend left the screen and took it back; the new size centres the picture.

@@ -90,6 +90,7 @@ TEST(Input, KeysArriveInOrderEvenWhileTheProgramIsBusy) {
   VtermSession s(driver());
   ASSERT_TRUE(started(s));
   s.sendKeys("s");
+  ASSERT_TRUE(showsPicture(s, {{"busy"}}, UP, {12, 1, 1, 80}));
   s.sendKeys("ab");
   s.sendKeys("\x1bOA");  // cursor up, as the terminal sends it in keypad mode: no character
   s.sendKeys("C");
