@@ -138,16 +138,15 @@ void stopReadingWhileItPaints(VtermSession& s) {
   std::this_thread::sleep_for(100ms);
 }
 
+// How soon it ends is measured by bench/stalled-exit.
 TEST(Hardening, ATerminalThatStopsReadingStillLetsASignalEndTheProgram) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     VtermSession s(game({"-m", "-s", "-g"}));
     ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
     stopReadingWhileItPaints(s);
-    const auto sent = std::chrono::steady_clock::now();
     s.signal(sig);
-    EXPECT_EQ(s.waitForExitUnread(3s), 128 + sig);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    EXPECT_EQ(s.waitForExitUnread(STEP), 128 + sig);
     // The line discipline is given back even where the last bytes could not go out.
     EXPECT_TRUE(s.flowControl());
   }

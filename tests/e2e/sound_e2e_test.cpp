@@ -69,8 +69,10 @@ TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
   const int column = static_cast<int>(s.cell(18, 73).ch) - '0';
   ASSERT_GE(column, 1);
   ASSERT_LE(column, 8);
-  EXPECT_NEAR(ms, dropMs(8, 1, HUMAN) + dropMs(column, column == 8 ? 2 : 1, COMPUTER), 150.0)
-      << "the drops waited for the device";
+  // A share of the drops' planned length, so that the test's own lateness in reading counts
+  // for little: a drop that waited for the stalled device would never end.
+  const double planned = dropMs(8, 1, HUMAN) + dropMs(column, column == 8 ? 2 : 1, COMPUTER);
+  EXPECT_NEAR(ms / planned, 1.0, 0.05) << ms << " ms for " << planned << ": the drops waited for the device";
 
   s.signal(SIGTERM);
   EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM) << "the end waited for the device";
