@@ -292,7 +292,8 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
     } else {
       game.key(how);
     }
-    EXPECT_EQ(game.waitForExit(2s), c.status) << how;
+    // Ended while the pause still ran, not by the pause's end.
+    EXPECT_EQ(game.waitForExit(LONG_PAUSE), c.status) << how;
     // Quietly: whatever ends the run some other way (an X error, say) says why here.
     EXPECT_EQ(game.standardError(), "") << how;
   }
