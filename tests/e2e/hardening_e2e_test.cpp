@@ -219,8 +219,7 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   VtermOptions options;
   options.program = GOOIBAK_TERMINAL_DRIVER;
   VtermSession s(options);
-  ASSERT_TRUE(s.waitForText(25, 80, "E", STEP));
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 25, 80, "E", STEP));
   ASSERT_EQ(s.altScreenEntries(), 1);
   s.sendKeys("s");  // busy until both signals are there: they wait for the next wait
   ASSERT_TRUE(showsPicture(s, {{"busy"}}, STEP, {12, 1, 1, 80}));

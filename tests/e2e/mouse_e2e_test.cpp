@@ -69,8 +69,7 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   s.sendKeys("j");
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForText(24, 8, "   1     2     3", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForSettled(STEP));  // the rest of the board screen
+  ASSERT_TRUE(settledOn(s, 24, 8, "   1     2     3", STEP)) << s.screenText();
 
   // The pointer is the cell under it, inverted, and leaves the cell it was on as it was.
   const VtermCell first = s.cell(10, 20), second = s.cell(14, 30);

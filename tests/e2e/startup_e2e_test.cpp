@@ -141,8 +141,7 @@ TEST(Start, EndOfInputEndsTheProgram) {
 
 TEST(Resize, SmallerShowsTheNoticeAndTheScreenComesBackUnchanged) {
   VtermSession s({});
-  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES));
-  ASSERT_TRUE(s.waitForSettled(RULES));
+  ASSERT_TRUE(settledOn(s, 10, 10, RULES_LINE, RULES));
   const std::string before = s.screenText();
   const VtermCell colourBefore = s.cell(10, 10);
 

@@ -69,8 +69,7 @@ TEST(Presenter, SendsOnlyWhatChanged) {
   ASSERT_TRUE(s.waitForSettled(UP));
   const std::size_t before = s.bytesReceived();
   s.sendKeys("a");  // the driver echoes it: two cells change
-  ASSERT_TRUE(s.waitForText(10, 1, "keys:a ", UP));
-  ASSERT_TRUE(s.waitForSettled(UP));
+  ASSERT_TRUE(settledOn(s, 10, 1, "keys:a ", UP));
   // A repaint of the whole picture is well over a thousand bytes.
   EXPECT_LT(s.bytesReceived() - before, 80u);
 }
