@@ -28,8 +28,8 @@ std::vector<std::pair<int, int>> blinkingCells(const VtermSession& s) {
   std::vector<std::pair<int, int>> cells;
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
-      const CellPos at = boardCellOnScreen(row, column);
-      if (s.cell(at.row, at.column).blink) cells.emplace_back(column, row);
+      const CellPos onScreen = boardCellOnScreen(row, column);
+      if (s.cell(onScreen.row, onScreen.column).blink) cells.emplace_back(column, row);
     }
   }
   return cells;
@@ -64,8 +64,8 @@ void expectFinished(VtermSession& s, const RulesGame& game, const std::string& m
   const Piece winner = game.outcome == Outcome::HumanWins ? HUMAN : COMPUTER;
   for (const auto& [column, row] : blinking) {
     EXPECT_EQ(game.rules.cell(row, column), winner) << column << "," << row;
-    const CellPos at = boardCellOnScreen(row, column);
-    EXPECT_EQ(s.cell(at.row, at.column).fg, stoneColour);
+    const CellPos onScreen = boardCellOnScreen(row, column);
+    EXPECT_EQ(s.cell(onScreen.row, onScreen.column).fg, stoneColour);
   }
   EXPECT_TRUE(showsPicture(s, {{"Nog een keer ? "}, {"f"}}, STEP, at(6, 23, 15)));
 }
