@@ -1,5 +1,6 @@
 // The page where the site puts it (/games/gooibak/), installable and offline: it fetches
-// nothing outside its folder; once loaded, with the network gone (the server stopped and
+// nothing outside its folder, the browser finds nothing missing to install it; once
+// loaded, with the network gone (the server stopped and
 // the page told it is offline) a reload starts the game and plays; and a new build's
 // worker replaces the old one's files.
 import test from 'node:test';
@@ -40,10 +41,13 @@ test('offline after the first visit, from a sub-path', async () => {
     const { kept } = await keptByWorker(page);
     for (const url of [...fetched, ...kept]) assert.ok(url.startsWith(session.url), `${url} lies outside ${session.url}`);
     assert.ok(kept.some((u) => /gooibak\.[0-9a-f]{16}\.wasm$/.test(u)), `the program is kept: ${kept.join(' ')}`);
+    // What the browser asks of a page to install it: manifest, icons, a worker.
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
 
     session.server.close();
     session.server.closeAllConnections();
-    const client = await page.createCDPSession();
     await client.send('Network.enable');
     await client.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await page.goto(session.url + s.query);
