@@ -52,11 +52,13 @@ function instrumentPage() {
   };
   // The page's audio contexts, to see them sleep and wake.
   window.__gooibak.contexts = [];
+  window.__gooibak.audioStates = [];
   const RealContext = window.AudioContext;
   window.AudioContext = class extends RealContext {
     constructor(...args) {
       super(...args);
       window.__gooibak.contexts.push(this);
+      this.addEventListener('statechange', () => window.__gooibak.audioStates.push({ state: this.state, at: performance.now() }));
     }
   };
   // What the live region says, every line as it comes: its Dutch and its English.

@@ -50,6 +50,13 @@ test('the tones of a drop on the audio clock', async () => {
       { timeout: 30000, polling: 200 }, expected.length);
     await waitForPicture(page, s, 'step1', 30000);
     await audioIs('suspended');
+    // A key that brings no tone (sound off) wakes the audio all the same, and it sleeps again.
+    const keyAt = await page.evaluate(() => performance.now());
+    await page.keyboard.press('g');
+    await page.waitForFunction((after) => {
+      const states = window.__gooibak.audioStates.filter((c) => c.at > after).map((c) => c.state);
+      return states.includes('running') && states[states.length - 1] === 'suspended';
+    }, { timeout: 3000, polling: 50 }, keyAt);
     const scheduled = changes(await page.evaluate(() => window.__gooibak.audio));
     assert.ok(expected.length > 20, 'the native drop sounds');
     const listing = () => scheduled.map((c, i) => `${i}: ${c.hertz.toFixed(1)} Hz ${((c.time - scheduled[0].time) * 1000).toFixed(2)} ms`

@@ -297,10 +297,16 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A gesture that brings no tone lets it sleep again once the quiet has lasted anew.
     wakeAudio: function() {
-      var audio = GooibakPage.audio;
+      var page = GooibakPage;
+      var audio = page.audio;
       if (audio.asleep || audio.context.state === 'suspended') audio.context.resume().catch(function() {});
       audio.asleep = false;
+      if (audio.quietFrom !== null) {
+        audio.quietFrom = Math.max(audio.quietFrom, audio.context.currentTime);
+        page.sleepWhenQuiet();
+      }
     },
 
     // Once the last change scheduled has been silence for QUIET_SECONDS, the context is
