@@ -67,8 +67,11 @@ web: deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
 
+# make serve-web PORT=8016 WEB_PATH=/games/gooibak/: another port, the page under a path.
+PORT ?= 8015
+WEB_PATH ?= /
 serve-web: web
-	node tools/serve-web.mjs $(WEB_DIR)/site $(PORT)
+	node tools/serve-web.mjs $(WEB_DIR)/site $(PORT) $(WEB_PATH)
 
 # The browser tests' npm packages, exactly as the lock file has them, once.
 WEB_TESTS := tests/platform/web
