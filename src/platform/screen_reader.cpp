@@ -183,26 +183,29 @@ std::vector<Spoken> ScreenReader::board() const {
     return columns;  // not the board screen
   }
   for (int column = 1; column <= BOARD_SIZE; ++column) {
-    std::string dutch;
-    std::string english;
-    int stones = 0;
-    for (int row = 1; row <= BOARD_SIZE; ++row) {
-      const Side side = sideAt(grid_, column, row);
-      if (side == Side::None) break;
-      dutch += stones == 0 ? ": " : ", ";
-      english += stones == 0 ? ": " : ", ";
-      dutch += side == Side::Human ? "speler" : "computer";
-      english += side == Side::Human ? "player" : "computer";
-      ++stones;
+    std::vector<Side> stack;
+    for (int row = 1; row <= BOARD_SIZE && sideAt(grid_, column, row) != Side::None; ++row) {
+      stack.push_back(sideAt(grid_, column, row));
     }
+    Spoken line{"kolom ", "column "};
+    const auto add = [&line](std::string_view dutch, std::string_view english) {
+      line.dutch += dutch;
+      line.english += english;
+    };
     const std::string number = std::to_string(column);
-    const std::string count = std::to_string(stones);
-    if (stones == 0) {
-      columns.push_back({"kolom " + number + ": leeg", "column " + number + ": empty"});
-    } else {
-      columns.push_back({"kolom " + number + ": " + count + (stones == 1 ? " steen" : " stenen") + dutch,
-                         "column " + number + ": " + count + (stones == 1 ? " stone" : " stones") + english});
+    add(number, number);
+    if (stack.empty()) add(": leeg", ": empty");
+    if (!stack.empty()) {
+      const std::string count = std::to_string(stack.size());
+      add(": ", ": ");
+      add(count, count);
+      add(stack.size() == 1 ? " steen" : " stenen", stack.size() == 1 ? " stone" : " stones");
     }
+    for (std::size_t k = 0; k < stack.size(); ++k) {
+      add(k == 0 ? ": " : ", ", k == 0 ? ": " : ", ");
+      add(stack[k] == Side::Human ? "speler" : "computer", stack[k] == Side::Human ? "player" : "computer");
+    }
+    columns.push_back(std::move(line));
   }
   return columns;
 }
