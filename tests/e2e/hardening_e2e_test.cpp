@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "game_timing.h"
-#include "support/vterm_session.h"
+#include "support/board_picture.h"
+#include "support/game_search.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -266,6 +268,26 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   EXPECT_TRUE(s.waitFor([&] { return s.altScreenEntries() == 2; }, STEP)) << s.altScreenEntries();
   EXPECT_TRUE(s.waitForText(27, 90, "E", STEP)) << s.screenText();
   s.sendKeys("q");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+  expectGivenBack(s);
+}
+
+TEST(Hardening, AWholeGameIsPlayedWithStandardErrorClosed) {
+  // As a shell's 2>&- starts it: the program's own pipes and files must not take its place.
+  const RulesGame start = startGame('j');
+  const auto win = findMoves(start, [](const RulesGame& g) { return g.outcome == Outcome::HumanWins; }, 8);
+  ASSERT_TRUE(win);
+  VtermOptions options = game({"-s"});
+  options.closedDescriptors = {STDERR_FILENO};
+  VtermSession s(options);
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  std::string keys;
+  for (const int column : *win) keys += static_cast<char>('0' + column);
+  s.sendKeys(keys);
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  EXPECT_TRUE(showsPicture(s, boardPicture(play(start, *win).rules), STEP, BOARD_REGION));
+  EXPECT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   expectGivenBack(s);
 }

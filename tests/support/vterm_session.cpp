@@ -61,6 +61,7 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  for (const int fd : options.closedDescriptors) close(fd);
   execv(program.c_str(), argv.data());
   _exit(127);
 }

@@ -24,6 +24,8 @@ struct VtermOptions {
   int columns = 80;
   // Extra environment, added to (or replacing in) the test's own.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
+  std::vector<int> closedDescriptors{};
 };
 
 struct VtermCell {
