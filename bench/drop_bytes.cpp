@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "first_turn.h"
+#include "support/drop_plan.h"
 #include "support/vterm_session.h"
 
 namespace {
 
+using gooibak::testing::DropPlan;
+using gooibak::testing::humanDropPlan;
 using gooibak::testing::VtermOptions;
 using gooibak::testing::VtermSession;
 using SteadyClock = std::chrono::steady_clock;
@@ -34,22 +37,6 @@ constexpr double BYTES_GOAL = 60.0;
 constexpr double TIME_GOAL_PERCENT = 0.1;
 // Output closer together than this belongs to one picture.
 constexpr auto SAME_PICTURE = milliseconds(4);
-
-struct Plan {
-  int descent, travel, fall, reelBack;
-  int steps() const { return descent + travel + fall + reelBack; }
-  // Milliseconds: a step of the descent lasts 100 (50 without sound), of the travel and the
-  // reel-back 50 (20), of the fall 50.
-  double total(bool soundOff) const {
-    return descent * (soundOff ? 50.0 : 100.0) + (travel + reelBack) * (soundOff ? 20.0 : 50.0) + fall * 50.0;
-  }
-};
-
-// The steps of a human's drop into a cell.
-Plan humanPlan(int column, int row) {
-  const int c = 6 * column + 3;
-  return {4, c - 2, 9 - row, c - 9 + row};
-}
 
 struct Measurement {
   std::size_t bytes = 0;
@@ -138,7 +125,7 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
-  const Plan plan = humanPlan(COLUMN, ROW);
+  const DropPlan plan = humanDropPlan(COLUMN, ROW);
   std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back), %s%s%s\n",
               COLUMN, ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack, setup.term.c_str(),
               setup.palette.empty() ? "" : ", GOOIBAK_PALETTE=", setup.palette.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_timing.h"
+#include "play_steps.h"
 #include "support/board_picture.h"
 #include "support/game_search.h"
 #include "support/vterm_picture.h"
@@ -19,61 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int NO_MOUSE = 0;
-
 VtermOptions game(std::vector<std::string> args) {
   VtermOptions options;
   options.args = std::move(args);
   return options;
-}
-
-bool settledOn(VtermSession& s, int row, int column, const std::string& text, VtermSession::Duration timeout) {
-  return s.waitForText(row, column, text, timeout) && s.waitForSettled(timeout);
-}
-
-// Past the title and "j": the first column question of a game the human begins.
-bool atFirstColumnQuestion(VtermSession& s) {
-  if (!settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) return false;
-  s.sendKeys("j");
-  return settledOn(s, 12, 59, "Beurt: 1", STEP);
-}
-
-// The human's stones on the board, per column 1..8 (index 0 unused).
-std::vector<int> humanStonesPerColumn(const VtermSession& s) {
-  std::vector<int> stones(9, 0);
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 1; column <= 8; ++column) {
-      const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-      // Light red, or red made bright by bold where the terminal has eight colours.
-      if (cell.ch == FULL_BLOCK && cell.fg % 8 == LIGHT_RED % 8) ++stones[column];
-    }
-  }
-  return stones;
-}
-
-int humanStones(const VtermSession& s) {
-  int total = 0;
-  for (const int n : humanStonesPerColumn(s)) total += n;
-  return total;
-}
-
-// The terminal as the program found it: normal screen, cursor shown, no mouse reports,
-// no bracketed paste, flow control back.
-void expectGivenBack(const VtermSession& s) {
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
-  EXPECT_FALSE(s.bracketedPaste());
-  EXPECT_TRUE(s.flowControl());
-}
-
-// Ends the game with "e" and "n" and checks the terminal is given back whole.
-void endAndExpectRestored(VtermSession& s) {
-  s.sendKeys("e");
-  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
-  s.sendKeys("n");
-  EXPECT_EQ(s.waitForExit(STEP), 0);
-  expectGivenBack(s);
 }
 
 TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {

@@ -85,6 +85,11 @@ class VtermSession {
   std::pair<int, int> cursor() const;  // row, column, 1-based
 
   void sendKeys(std::string_view bytes);
+  // Sends while the waits read the program's output, as a terminal sends a long reply
+  // and goes on showing meanwhile; bytes sent later by any means follow these.
+  void sendWhileReading(std::string_view bytes);
+  std::size_t bytesUnsent() const;
+  bool allSent() const { return bytesUnsent() == 0; }
   // As a real terminal does, these send nothing while the program has no mouse mode on.
   void mouseMove(int row, int column);              // 1-based terminal cell
   void mouseButton(int button, bool pressed);       // 1 left
