@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "devices/keyboard.h"
 #include "support/fake_machine.h"
 
 namespace gooibak {
@@ -122,8 +123,8 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
       {"command letter, then a click", {'G'}, true, {}, 'g' - '0', false},
       {"click with a key right behind it", {}, true, {'e'}, 'e' - '0', false},
       {"a key outside the set is dropped", {'x', '9', '3'}, true, {}, 3, false},
-      // readKeyFrom waits on for an allowed key; clicks meanwhile do not end it.
-      {"only keys outside the set", {'x'}, true, {}, std::nullopt, true},
+      {"keys outside the set leave the click", {'x', InputSink::KEY_SPECIAL}, true, {}, 6, false},
+      {"only keys outside the set", {'x'}, false, {}, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,21 +143,58 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
   }
 }
 
+TEST(PickColumnWithMouse, AKeyOutsideTheSetLeavesThePickWaitingForAClickOrAnAnswer) {
+  // Each event at its own time, after the pick has begun waiting: a key, or a click on a
+  // text column.
+  struct Event {
+    Milliseconds when;
+    int key;
+    int clickColumn;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<int> picks;  // then the next pick waits
+  } cases[] = {
+      {"a stray key, then a click", {{0ms, 'x', 0}, {100ms, 0, 40}}, {6}},
+      {"a stray key, a click, then an answer", {{0ms, 'x', 0}, {100ms, 0, 40}, {200ms, '2', 0}}, {6, 2}},
+      {"stray keys between two clicks", {{0ms, 0, 15}, {300ms, 'x', 0}, {350ms, 'y', 0}, {400ms, 0, 55}}, {2, 8}},
+      {"a stray key, then an answer", {{0ms, 'x', 0}, {100ms, 'S', 0}}, {'s' - '0'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m;
+    hideCursor(m.devices);  // as every drop leaves it
+    for (const Event& e : c.events) {
+      if (e.key != 0) m.host.pump.typeAt(m.at(e.when), e.key);
+      if (e.clickColumn != 0) m.click(e.when, 12, e.clickColumn);
+    }
+    std::vector<int> picks;
+    while (const std::optional<int> column = m.pick()) picks.push_back(*column);
+    EXPECT_EQ(picks, c.picks);
+    // The cursor showed as for any key typed at the question.
+    EXPECT_TRUE(m.screen.cursorVisible());
+  }
+}
+
 TEST(PickColumnWithMouse, APressMadeBeforeThePickEndsItAtOnce) {
   struct Case {
     const char* name;
     int pressColumn;
     std::optional<int> movedTo;  // the pointer moved on after the press, before the pick
+    int strayKey;                // typed after the press, before the pick; 0 for none
     int picked;
   } cases[] = {
-      {"column from the place of the press", 15, std::nullopt, 2},
-      {"column from where the pointer stands when the pick starts", 15, 40, 6},
+      {"column from the place of the press", 15, std::nullopt, 0, 2},
+      {"column from where the pointer stands when the pick starts", 15, 40, 0, 6},
+      {"a key outside the set typed meanwhile", 15, std::nullopt, 'x', 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
     m.click(100ms, 12, c.pressColumn);
     if (c.movedTo) m.move(200ms, 12, *c.movedTo);
+    if (c.strayKey != 0) m.host.pump.typeAt(m.at(300ms), c.strayKey);
     m.pauseFor(1000ms);  // the drop animation
     ASSERT_TRUE(m.host.pump.scriptDone());
     // Nothing more arrives: a pick that waited would end the program instead.
