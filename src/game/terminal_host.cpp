@@ -17,6 +17,7 @@ TerminalHost::~TerminalHost() {
 }
 
 std::ostream& TerminalHost::out() { return std::cout; }
+std::ostream& TerminalHost::err() { return std::cerr; }
 
 bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 

@@ -21,6 +21,7 @@ class TerminalHost final : public Host {
   InputPump& input() override { return input_; }
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override;
+  std::ostream& err() override;
   Terminal& terminal() override { return terminal_; }
   bool terminalReportsMouse() override;
   bool openTerminal() override;

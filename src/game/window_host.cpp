@@ -14,6 +14,7 @@ WindowHost::~WindowHost() {
 }
 
 std::ostream& WindowHost::out() { return std::cout; }
+std::ostream& WindowHost::err() { return std::cerr; }
 
 bool WindowHost::openTerminal() {
   // SDL starts its sound on a thread of its own; the window's SDL calls come after that,

@@ -21,6 +21,7 @@ class WindowHost final : public Host {
   InputPump& input() override { return window_; }
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override;
+  std::ostream& err() override;
   Terminal& terminal() override { return window_; }
   // A window always has the mouse.
   bool terminalReportsMouse() override { return true; }

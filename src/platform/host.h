@@ -19,12 +19,14 @@ class Host {
   virtual AudioOut& audio() = 0;
   // Standard output: the calibration line and the usage text.
   virtual std::ostream& out() = 0;
+  // Standard error: why the program cannot start.
+  virtual std::ostream& err() = 0;
   // The terminal. Until openTerminal() has succeeded it shows nothing.
   virtual Terminal& terminal() = 0;
   // Whether the terminal can report the mouse, found without taking over the screen.
   virtual bool terminalReportsMouse() = 0;
   // Takes over the terminal for the game. False when there is no usable terminal; the
-  // reason has then been written, in one line, to standard error.
+  // reason has then been written to standard error.
   virtual bool openTerminal() = 0;
 };
 

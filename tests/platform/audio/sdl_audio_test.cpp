@@ -64,6 +64,7 @@ class SoundHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
+  std::ostream& err() override { return output; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return false; }
   bool openTerminal() override { return true; }
