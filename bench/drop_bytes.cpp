@@ -24,8 +24,12 @@
 
 namespace {
 
+using gooibak::testing::DESCENT;
 using gooibak::testing::DropPlan;
-using gooibak::testing::humanDropPlan;
+using gooibak::testing::dropPlanFor;
+using gooibak::testing::FALL;
+using gooibak::testing::REEL_BACK;
+using gooibak::testing::TRAVEL;
 using gooibak::testing::VtermOptions;
 using gooibak::testing::VtermSession;
 using SteadyClock = std::chrono::steady_clock;
@@ -125,17 +129,18 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
-  const DropPlan plan = humanDropPlan(COLUMN, ROW);
+  const DropPlan plan = dropPlanFor(COLUMN, ROW, gooibak::HUMAN, false);
   std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back), %s%s%s\n",
-              COLUMN, ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack, setup.term.c_str(),
+              COLUMN, ROW, plan.stepCount(), plan.steps[DESCENT], plan.steps[TRAVEL], plan.steps[FALL],
+              plan.steps[REEL_BACK], setup.term.c_str(),
               setup.palette.empty() ? "" : ", GOOIBAK_PALETTE=", setup.palette.c_str());
   bool allMet = true;
   for (const bool soundOff : {false, true}) {
     for (int run = 0; run < runs; ++run) {
       const std::optional<Measurement> m = measure(soundOff, setup);
       if (!m) return 2;
-      const double perStep = static_cast<double>(m->bytes) / plan.steps();
-      const double computed = plan.total(soundOff);
+      const double perStep = static_cast<double>(m->bytes) / plan.stepCount();
+      const double computed = static_cast<double>(dropPlanFor(COLUMN, ROW, gooibak::HUMAN, soundOff).total());
       const double deviation = (m->ms - computed) / computed * 100.0;
       const bool bytesMet = perStep <= BYTES_GOAL;
       const bool timeMet = deviation <= TIME_GOAL_PERCENT && deviation >= -TIME_GOAL_PERCENT;

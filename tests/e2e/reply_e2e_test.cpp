@@ -16,6 +16,7 @@
 #include "support/board_picture.h"
 #include "support/drop_plan.h"
 #include "support/game_search.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
 
 namespace gooibak::testing {
@@ -96,7 +97,7 @@ TEST_P(LongReply, PlaysNothingAndKeepsThePace) {
   for (const std::size_t size : REPLY_SIZES) {
     SCOPED_TRACE(std::to_string(size) + " bytes during a drop");
     const int row = game.rules.columnHeight[PACE_COLUMN] + 1;
-    const double planned = humanDropPlan(PACE_COLUMN, row).total(true);
+    const auto planned = static_cast<double>(dropPlanFor(PACE_COLUMN, row, HUMAN, true).total());
     const auto typed = SteadyClock::now();
     s.sendKeys(std::to_string(PACE_COLUMN));
     s.sendWhileReading(reply(kind, size));
@@ -124,7 +125,7 @@ TEST(LongReply, ASignalEndsTheProgramInTheMiddleOfOne) {
   s.waitFor([&] { return s.allSent(); }, LONG_REPLY);
   EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
   EXPECT_LT(unsentAtSignal - s.bytesUnsent(), AFTER_SIGNAL_BYTES);
-  expectGivenBack(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LongReply, ::testing::ValuesIn(KINDS),
