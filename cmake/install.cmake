@@ -13,6 +13,9 @@ function(gooibak_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
+# Where bugs go: the manual page names the maintainer, as the package and its changelog do.
+set(GOOIBAK_DEB_MAINTAINER "the GOOIBAK team <gooibak@example.org>" CACHE STRING
+    "Maintainer named in the Debian package, its changelog and the manual page")
 configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
 gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)

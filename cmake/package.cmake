@@ -1,7 +1,5 @@
 # The Debian package (`make deb`), built from a build folder of its own configured with
 # GOOIBAK_DEBIAN_DOCS=ON and the prefix /usr.
-set(GOOIBAK_DEB_MAINTAINER "the GOOIBAK team <gooibak@example.org>" CACHE STRING
-    "Maintainer named in the Debian package and its changelog")
 set(GOOIBAK_DEB_REVISION 1)
 set(GOOIBAK_DEB_VERSION ${PROJECT_VERSION}-${GOOIBAK_DEB_REVISION})
 
