@@ -16,6 +16,20 @@ using namespace std::chrono_literals;
 constexpr CellPos ECHO_AT{21, 75};
 constexpr int ECHO_COLOUR = 11;
 
+// Input while the picks wait, each at its own time: a key, or a click on a text column.
+struct Input {
+  Milliseconds when;
+  int key;
+  int clickColumn;
+};
+
+// Inputs, and the columns of the picks they make; then the next pick waits.
+struct PicksCase {
+  const char* name;
+  std::vector<Input> inputs;
+  std::vector<int> picks;
+};
+
 // A terminal that reports the mouse, with the driver set up as at start.
 struct Machine : testing::FakeMachine {
   explicit Machine(bool mouse = true) {
@@ -48,6 +62,17 @@ struct Machine : testing::FakeMachine {
   void click(Milliseconds when, int row, int column) {
     host.pump.pointerAt(at(when), {{row, column}, true, false});
     host.pump.pointerAt(at(when), {{row, column}, false, true});
+  }
+
+  // Every pick the inputs make, until one is still waiting as they run out.
+  std::vector<int> picksFrom(const std::vector<Input>& inputs) {
+    for (const Input& in : inputs) {
+      if (in.key != 0) host.pump.typeAt(at(in.when), in.key);
+      if (in.clickColumn != 0) click(in.when, 12, in.clickColumn);
+    }
+    std::vector<int> picks;
+    while (const std::optional<int> column = pick()) picks.push_back(*column);
+    return picks;
   }
 
 };
@@ -144,34 +169,17 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
 }
 
 TEST(PickColumnWithMouse, AKeyOutsideTheSetLeavesThePickWaitingForAClickOrAnAnswer) {
-  // Each event at its own time, after the pick has begun waiting: a key, or a click on a
-  // text column.
-  struct Event {
-    Milliseconds when;
-    int key;
-    int clickColumn;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Event> events;
-    std::vector<int> picks;  // then the next pick waits
-  } cases[] = {
+  const PicksCase cases[] = {
       {"a stray key, then a click", {{0ms, 'x', 0}, {100ms, 0, 40}}, {6}},
       {"a stray key, a click, then an answer", {{0ms, 'x', 0}, {100ms, 0, 40}, {200ms, '2', 0}}, {6, 2}},
       {"stray keys between two clicks", {{0ms, 0, 15}, {300ms, 'x', 0}, {350ms, 'y', 0}, {400ms, 0, 55}}, {2, 8}},
       {"a stray key, then an answer", {{0ms, 'x', 0}, {100ms, 'S', 0}}, {'s' - '0'}},
   };
-  for (const Case& c : cases) {
+  for (const PicksCase& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
     hideCursor(m.devices);  // as every drop leaves it
-    for (const Event& e : c.events) {
-      if (e.key != 0) m.host.pump.typeAt(m.at(e.when), e.key);
-      if (e.clickColumn != 0) m.click(e.when, 12, e.clickColumn);
-    }
-    std::vector<int> picks;
-    while (const std::optional<int> column = m.pick()) picks.push_back(*column);
-    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(m.picksFrom(c.inputs), c.picks);
     // The cursor showed as for any key typed at the question.
     EXPECT_TRUE(m.screen.cursorVisible());
   }
@@ -203,26 +211,15 @@ TEST(PickColumnWithMouse, APressMadeBeforeThePickEndsItAtOnce) {
 }
 
 TEST(PickColumnWithMouse, AQuickRunOfClicksIsOnePick) {
-  struct Click {
-    Milliseconds when;
-    int column;
+  const PicksCase cases[] = {
+      {"double click", {{0ms, 0, 15}, {0ms, 0, 15}}, {2}},
+      {"three clicks arrived together", {{0ms, 0, 15}, {0ms, 0, 15}, {0ms, 0, 15}}, {2}},
+      {"a later click is the next pick", {{0ms, 0, 15}, {300ms, 0, 33}}, {2, 5}},
   };
-  struct Case {
-    const char* name;
-    std::vector<Click> clicks;
-    std::vector<int> picks;  // then the next pick waits
-  } cases[] = {
-      {"double click", {{0ms, 15}, {0ms, 15}}, {2}},
-      {"three clicks arrived together", {{0ms, 15}, {0ms, 15}, {0ms, 15}}, {2}},
-      {"a later click is the next pick", {{0ms, 15}, {300ms, 33}}, {2, 5}},
-  };
-  for (const Case& c : cases) {
+  for (const PicksCase& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
-    for (const Click& k : c.clicks) m.click(k.when, 12, k.column);
-    std::vector<int> picks;
-    while (const std::optional<int> column = m.pick()) picks.push_back(*column);
-    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(m.picksFrom(c.inputs), c.picks);
   }
 }
 

@@ -171,6 +171,21 @@ class WindowOnX : public ::testing::Test {
     return ::testing::AssertionFailure() << why;
   }
 
+  // Gives the steps before `end`, each once the window shows the picture that the game
+  // played in memory waited with for it.
+  static void giveSteps(const WindowedGame& game, const InMemory& expected, const std::vector<Step>& steps,
+                        std::size_t end) {
+    for (std::size_t i = 0; i < end; ++i) {
+      ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
+      if (steps[i].click) {
+        const auto [x, y] = middleOf(game, *steps[i].click);
+        game.click(x, y);
+      } else {
+        game.key(std::string(1, steps[i].key));
+      }
+    }
+  }
+
   // The window pixel in the middle of a cell.
   static std::pair<int, int> middleOf(const WindowedGame& game, CellPos cell) {
     const std::optional<Image> image = game.capture();
@@ -230,16 +245,8 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
 
   WindowedGame game(*display, {"-s", "-g"});
   ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
-    if (steps[i].click) {
-      const auto [x, y] = middleOf(game, *steps[i].click);
-      game.click(x, y);
-    } else {
-      game.key(std::string(1, steps[i].key));
-    }
-    if (i + 2 == steps.size()) break;  // the last question: look at the blink first
-  }
+  // All but the last answer: the blink is looked at first.
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size() - 1));
 
   // The winning four and the message blink: both phases show, and nothing else. Read for
   // a second and a half, and on until both phases have been seen, however slowly the
@@ -292,15 +299,7 @@ TEST_F(WindowOnX, AClickAfterAStrayKeyPicksItsColumnInThisTurn) {
 
   WindowedGame game(*display, {"-s", "-g"});
   ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
-    if (steps[i].click) {
-      const auto [x, y] = middleOf(game, *steps[i].click);
-      game.click(x, y);
-    } else {
-      game.key(std::string(1, steps[i].key));
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size()));
   EXPECT_EQ(game.waitForExit(STEP), 0);
   EXPECT_EQ(game.standardError(), "");
 }
