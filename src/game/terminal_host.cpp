@@ -4,12 +4,13 @@
 
 #include <iostream>
 
+#include "platform/sdl/sdl_life.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {}
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()), audio_(std::make_shared<SdlLife>(quiet_)) {}
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();
@@ -21,8 +22,6 @@ std::ostream& TerminalHost::out() { return std::cout; }
 bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 
 bool TerminalHost::openTerminal() {
-  // A sound back end still starting keeps standard error closed: a failure must be seen.
-  audio_.awaitStarted(Milliseconds(1000));
   std::cout.flush();
   return terminal_.open();
 }

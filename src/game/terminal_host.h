@@ -1,8 +1,11 @@
 #pragma once
 // The host of a real run in the terminal: ncursesw, the steady clock, SDL2 audio.
 
+#include <memory>
+
 #include "platform/audio/sdl_audio.h"
 #include "platform/host.h"
+#include "platform/quiet_stderr.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_terminal.h"
 
@@ -27,8 +30,9 @@ class TerminalHost final : public Host {
   bool soundStalled() const { return audio_.stalled(); }
 
  private:
+  std::shared_ptr<QuietStderr> quiet_ = std::make_shared<QuietStderr>();
   SteadyClock clock_;
-  NcursesTerminal terminal_;
+  NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
   SdlAudio audio_;
 };

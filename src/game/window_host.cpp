@@ -2,11 +2,18 @@
 
 #include <iostream>
 
+#include "platform/sdl/sdl_life.h"
 #include "platform/signals.h"
 
 namespace gooibak {
 
-WindowHost::WindowHost() : window_(takeOverSignals(), clock_) {}
+// In this order: SDL's owner sets the common hints, the window its own, and only then
+// may the sound's keeper thread start (at the first tone or the audio's prepare()).
+WindowHost::WindowHost()
+    : quiet_(std::make_shared<QuietStderr>()),
+      sdl_(std::make_shared<SdlLife>(quiet_)),
+      window_(sdl_, takeOverSignals(), clock_),
+      audio_(sdl_) {}
 
 WindowHost::~WindowHost() {
   window_.restore();
@@ -16,9 +23,6 @@ WindowHost::~WindowHost() {
 std::ostream& WindowHost::out() { return std::cout; }
 
 bool WindowHost::openTerminal() {
-  // SDL starts its sound on a thread of its own; the window's SDL calls come after that,
-  // and so does any failure message on standard error, which it keeps closed meanwhile.
-  audio_.awaitStarted(Milliseconds(1000));
   std::cout.flush();
   return window_.open();
 }

@@ -2,8 +2,11 @@
 // The host of a real run in a window of its own: the SDL window as screen and input, the
 // steady clock, SDL2 audio.
 
+#include <memory>
+
 #include "platform/audio/sdl_audio.h"
 #include "platform/host.h"
+#include "platform/quiet_stderr.h"
 #include "platform/window/sdl_window.h"
 
 namespace gooibak {
@@ -28,6 +31,8 @@ class WindowHost final : public Host {
   bool soundStalled() const { return audio_.stalled(); }
 
  private:
+  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<SdlLife> sdl_;
   SteadyClock clock_;
   SdlWindow window_;
   SdlAudio audio_;
