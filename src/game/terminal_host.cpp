@@ -4,13 +4,12 @@
 
 #include <iostream>
 
-#include "platform/sdl/sdl_life.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()), audio_(std::make_shared<SdlLife>(quiet_)) {}
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {}
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();

@@ -1,9 +1,10 @@
 #pragma once
-// The host of a real run in the terminal: ncursesw, the steady clock, SDL2 audio.
+// The host of a real run in the terminal: ncursesw, the steady clock, and the sound from
+// the SDL module, loaded only once the game may sound.
 
 #include <memory>
 
-#include "platform/audio/sdl_audio.h"
+#include "game/sdl_module_host.h"
 #include "platform/host.h"
 #include "platform/quiet_stderr.h"
 #include "platform/terminal/ncurses_input.h"
@@ -34,7 +35,7 @@ class TerminalHost final : public Host {
   SteadyClock clock_;
   NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
-  SdlAudio audio_;
+  LoadedAudio audio_{quiet_};
 };
 
 }  // namespace gooibak

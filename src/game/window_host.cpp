@@ -2,29 +2,35 @@
 
 #include <iostream>
 
-#include "platform/sdl/sdl_life.h"
+#include "game/sdl_module_host.h"
 #include "platform/signals.h"
 
 namespace gooibak {
 
-// In this order: SDL's owner sets the common hints, the window its own, and only then
-// may the sound's keeper thread start (at the first tone or the audio's prepare()).
+// In this order: the signals blocked before any thread starts; SDL's owner, made as the
+// module is loaded, sets the common hints; the window sets its own; only then may the
+// sound's keeper thread start (at the audio's prepare() or the first tone).
 WindowHost::WindowHost()
-    : quiet_(std::make_shared<QuietStderr>()),
-      sdl_(std::make_shared<SdlLife>(quiet_)),
-      window_(sdl_, takeOverSignals(), clock_),
-      audio_(sdl_) {}
+    : quiet_(std::make_shared<QuietStderr>()), waitMask_(takeOverSignals()), sdl_(loadSdlModule(quiet_)) {
+  if (sdl_ != nullptr) {
+    window_ = sdl_->makeWindow(waitMask_, clock_);
+    audio_ = sdl_->makeAudio();
+  } else {
+    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_);
+    audio_ = std::make_unique<SilentAudio>();
+  }
+}
 
 WindowHost::~WindowHost() {
-  window_.restore();
-  audio_.close();
+  window_->restore();
+  audio_->close();
 }
 
 std::ostream& WindowHost::out() { return std::cout; }
 
 bool WindowHost::openTerminal() {
   std::cout.flush();
-  return window_.open();
+  return window_->open();
 }
 
 }  // namespace gooibak

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/audio_out.h"
 #include "platform/clock.h"
+#include "platform/sdl/sdl_module.h"
 #include "platform/stamp_map.h"
 
 namespace gooibak {
@@ -18,7 +18,7 @@ class SdlLife;
 // there is something to play and is closed after a short silence, the driver put to sleep
 // with it, so a waiting game is woken by nothing; where none can be opened the speaker
 // stays silent.
-class SdlAudio final : public AudioOut {
+class SdlAudio final : public ModuleAudio {
  public:
   explicit SdlAudio(std::shared_ptr<SdlLife> life);
   ~SdlAudio() override;
@@ -30,8 +30,7 @@ class SdlAudio final : public AudioOut {
   void silence(TimePoint at) override;
   void close() override;
 
-  // After close(): whether the device was left behind, stalled, with a thread of its own.
-  bool stalled() const { return stalled_; }
+  bool stalled() const override { return stalled_; }
 
  private:
   struct Core;  // what the game, the keeper and the audio callback share

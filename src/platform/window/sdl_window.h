@@ -15,6 +15,7 @@
 #include "platform/frame_copy.h"
 #include "platform/input.h"
 #include "platform/pointer_map.h"
+#include "platform/sdl/sdl_module.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text/cell_grid.h"
@@ -29,7 +30,7 @@ namespace gooibak {
 
 class SdlLife;
 
-class SdlWindow final : public Terminal, public InputPump {
+class SdlWindow final : public ModuleWindow {
  public:
   // waitMask: the signal mask to wait with (see takeOverSignals). Sets the window's hints
   // of SDL: make it before any other thread uses SDL.
@@ -38,8 +39,7 @@ class SdlWindow final : public Terminal, public InputPump {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Opens the window. False (and one line on standard error) without a display.
-  bool open();
+  bool open() override;
 
   int videoMode() const override;
   void present(const Frame& frame) override;
