@@ -1,9 +1,11 @@
 #include "game/sdl_module_host.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "game/sdl_module_build.h"
@@ -15,6 +17,21 @@ namespace {
 // What the window says without a display; the module's window says the same.
 constexpr const char* NO_DISPLAY = "gooibak: geen beeldscherm gevonden (DISPLAY)";
 constexpr int COLOUR_TEXT_MODE = 3;
+// PulseAudio's system-wide server, which needs no runtime folder of the user's.
+constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
+
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The folder where PulseAudio keeps a user's configuration, cookie and runtime link.
+std::string pulseHome() {
+  if (set("PULSE_CONFIG_PATH")) return std::getenv("PULSE_CONFIG_PATH");
+  if (set("XDG_CONFIG_HOME")) return std::string(std::getenv("XDG_CONFIG_HOME")) + "/pulse";
+  if (set("HOME")) return std::string(std::getenv("HOME")) + "/.config/pulse";
+  return {};
+}
 
 // The folder of the program's own file, as the kernel has it.
 std::string programFolder() {
@@ -27,6 +44,14 @@ std::string programFolder() {
 }
 
 }  // namespace
+
+void keepSoundServerFilesOut() {
+  if (set("XDG_RUNTIME_DIR") || set("PULSE_SERVER") || set("PULSE_RUNTIME_PATH")) return;
+  const std::string home = pulseHome();
+  struct stat st {};
+  if (home.empty() || stat(home.c_str(), &st) == 0) return;
+  setenv("PULSE_SERVER", SYSTEM_PULSE_SERVER, 0);
+}
 
 std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet) {
   const std::string folder = programFolder();

@@ -13,6 +13,14 @@
 
 namespace gooibak {
 
+// PulseAudio's client library, finding no XDG_RUNTIME_DIR, would make a runtime folder
+// of its own: a link in the home folder's .config/pulse and a pulse-* folder in the
+// temporary directory, even where no sound server runs. Where no pulse client has ever
+// set up that home folder either, no user's server can be reached that way, so the
+// library is pointed at the system-wide server alone, for this process; it then creates
+// nothing. Call before any thread starts.
+void keepSoundServerFilesOut();
+
 // Loads the module from where this program lies (never from a place the environment
 // names) and makes SDL's owner in it. None when it is missing or of another build.
 std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet);

@@ -9,7 +9,7 @@
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {}
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) { keepSoundServerFilesOut(); }
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();

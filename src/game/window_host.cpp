@@ -11,7 +11,9 @@ namespace gooibak {
 // module is loaded, sets the common hints; the window sets its own; only then may the
 // sound's keeper thread start (at the audio's prepare() or the first tone).
 WindowHost::WindowHost()
-    : quiet_(std::make_shared<QuietStderr>()), waitMask_(takeOverSignals()), sdl_(loadSdlModule(quiet_)) {
+    : quiet_(std::make_shared<QuietStderr>()),
+      waitMask_(takeOverSignals()),
+      sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
   if (sdl_ != nullptr) {
     window_ = sdl_->makeWindow(waitMask_, clock_);
     audio_ = sdl_->makeAudio();

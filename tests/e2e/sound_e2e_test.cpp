@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game_timing.h"
 #include "support/vterm_session.h"
@@ -80,6 +83,41 @@ TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
   EXPECT_TRUE(s.cursorVisible());
   EXPECT_EQ(s.mouseMode(), 0);
   std::remove(fifo.c_str());
+}
+
+// Everything below a folder, as paths relative to it.
+std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    found.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return found;
+}
+
+TEST(SoundFiles, AGameWithSoundLeavesNothingInTheHomeFolderOrTheTemporaryDirectory) {
+  const std::filesystem::path root = ::testing::TempDir() + "gooibak_files_" + std::to_string(getpid());
+  const std::filesystem::path home = root / "home", tmp = root / "tmp";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(tmp);
+  // As on a machine without a user session: no runtime folder; SDL finds its own driver.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime == nullptr ? "" : runtime;
+  unsetenv("XDG_RUNTIME_DIR");
+  {
+    VtermSession s({.args = {"-m"},
+                    .env = {{"HOME", home.string()}, {"TMPDIR", tmp.string()}, {"SDL_AUDIODRIVER", ""}}});
+    ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+    s.sendKeys("j");
+    ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+    s.sendKeys("8");  // a drop with its clicks and falling tone, and the computer's answer
+    ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM);
+  }
+  if (!savedRuntime.empty()) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  EXPECT_EQ(contentsOf(home), std::vector<std::string>{});
+  EXPECT_EQ(contentsOf(tmp), std::vector<std::string>{});
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
