@@ -40,30 +40,6 @@ struct Usage {
   long long switches = 0;  // voluntary and involuntary context switches of all threads
 };
 
-Usage usageOf(pid_t pid) {
-  Usage usage;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) usage.ticks += std::stoll(field);
-  }
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (dir == nullptr) return usage;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream status(tasks + "/" + entry->d_name + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.find("ctxt_switches:") != std::string::npos) usage.switches += std::stoll(line.substr(line.find(':') + 1));
-    }
-  }
-  closedir(dir);
-  return usage;
-}
-
 // Context switches so far of each thread, by "name (id)".
 std::map<std::string, long long> switchesByThread(pid_t pid) {
   std::map<std::string, long long> counts;
@@ -85,6 +61,19 @@ std::map<std::string, long long> switchesByThread(pid_t pid) {
   }
   closedir(dir);
   return counts;
+}
+
+Usage usageOf(pid_t pid) {
+  Usage usage;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) usage.ticks += std::stoll(field);
+  }
+  for (const auto& [name, count] : switchesByThread(pid)) usage.switches += count;
+  return usage;
 }
 
 // Wakeups per second of all threads over the time, printed thread by thread.

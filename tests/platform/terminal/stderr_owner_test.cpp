@@ -138,6 +138,23 @@ class StderrIntoFile {
   int saved_;
 };
 
+// The terminal on a pseudo-terminal, and a keeper thread, over one owner of standard
+// error, which goes into a file of the test's.
+struct Scene {
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  void keeperQuiets() { keeper.run([&] { keeperHold.emplace(quiet); }); }
+  void keeperDone() { keeper.run([&] { keeperHold.reset(); }); }
+
+  const StderrIntoFile original;
+  QuietStderr quiet;
+  Pty pty;
+  NcursesTerminal terminal{quiet, pty.slave(), pty.slave()};
+  Worker keeper;
+  std::optional<QuietStderr::Hold> keeperHold;
+};
+
 enum class Step { TerminalOpens, TerminalGivenBack, KeeperQuiets, KeeperDone };
 
 TEST(StderrOwner, InEveryOrderDescriptorTwoIsQuietExactlyWhileHeldAndTheOriginalAtTheEnd) {
@@ -157,46 +174,36 @@ TEST(StderrOwner, InEveryOrderDescriptorTwoIsQuietExactlyWhileHeldAndTheOriginal
   const FileId devNull = idOfPath("/dev/null");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const StderrIntoFile original;
-    QuietStderr quiet;
-    Pty pty;
-    NcursesTerminal terminal(quiet, pty.slave(), pty.slave());
-    Worker keeper;
-    std::optional<QuietStderr::Hold> keeperHold;
+    Scene scene;
     bool terminalOpen = false;
     std::string said;
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       switch (c.steps[i]) {
-        case TerminalOpens: ASSERT_TRUE(terminal.open()); terminalOpen = true; break;
-        case TerminalGivenBack: terminal.restore(); terminalOpen = false; break;
-        case KeeperQuiets: keeper.run([&] { keeperHold.emplace(quiet); }); break;
-        case KeeperDone: keeper.run([&] { keeperHold.reset(); }); break;
+        case TerminalOpens: ASSERT_TRUE(scene.terminal.open()); terminalOpen = true; break;
+        case TerminalGivenBack: scene.terminal.restore(); terminalOpen = false; break;
+        case KeeperQuiets: scene.keeperQuiets(); break;
+        case KeeperDone: scene.keeperDone(); break;
       }
-      pty.drain();
-      const bool held = terminalOpen || keeperHold.has_value();
+      scene.pty.drain();
+      const bool held = terminalOpen || scene.keeperHold.has_value();
       EXPECT_EQ(idOf(2) == devNull, held) << "after step " << i;
-      EXPECT_EQ(idOf(2) == original.id(), !held) << "after step " << i;
+      EXPECT_EQ(idOf(2) == scene.original.id(), !held) << "after step " << i;
       // The program's own message goes where standard error was, whoever holds it.
       const std::string line = "gooibak: message after step " + std::to_string(i);
-      quiet.say(line);
+      scene.quiet.say(line);
       said += line + "\n";
     }
-    EXPECT_EQ(original.text(), said);
+    EXPECT_EQ(scene.original.text(), said);
   }
 }
 
 TEST(StderrOwner, ATerminalThatCannotBeTakenOverSaysSoWhileAnotherThreadKeepsStderrQuiet) {
   setenv("TERM", "gooibak-no-such-terminal", 1);
-  const StderrIntoFile original;
-  QuietStderr quiet;
-  Pty pty;
-  NcursesTerminal terminal(quiet, pty.slave(), pty.slave());
-  Worker keeper;
-  std::optional<QuietStderr::Hold> keeperHold;
-  keeper.run([&] { keeperHold.emplace(quiet); });
-  EXPECT_FALSE(terminal.open());
-  keeper.run([&] { keeperHold.reset(); });
-  const std::string text = original.text();
+  Scene scene;
+  scene.keeperQuiets();
+  EXPECT_FALSE(scene.terminal.open());
+  scene.keeperDone();
+  const std::string text = scene.original.text();
   EXPECT_EQ(text.rfind("gooibak: ", 0), 0u) << text;
   EXPECT_EQ(text.back(), '\n');
   setenv("TERM", "xterm-256color", 1);
