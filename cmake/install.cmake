@@ -20,7 +20,19 @@ install(TARGETS gooibak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
 install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${GOOIBAK_DIST}/gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${GOOIBAK_DIST}/gooibak.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The icon, drawn while building: every size a desktop looks for, the scalable one and the
+# one-colour symbolic one.
+set(GOOIBAK_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+gooibak_icons(${GOOIBAK_GENERATED}/icons svg symbolic ${GOOIBAK_ICON_SIZES})
+list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_ICON_FILES})
+set(_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+foreach(size IN LISTS GOOIBAK_ICON_SIZES)
+  install(FILES ${GOOIBAK_GENERATED}/icons/gooibak-${size}.png DESTINATION ${_icons}/${size}x${size}/apps
+          RENAME gooibak.png)
+endforeach()
+install(FILES ${GOOIBAK_GENERATED}/icons/gooibak.svg DESTINATION ${_icons}/scalable/apps)
+install(FILES ${GOOIBAK_GENERATED}/icons/gooibak-symbolic.svg DESTINATION ${_icons}/symbolic/apps)
 install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The Debian package carries the licence and the font's notice as its copyright file

@@ -13,6 +13,7 @@
 #include "game/startup.h"
 #include "game_timing.h"
 #include "platform/frame_copy.h"
+#include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/window/window_fit.h"
 #include "support/fake_host.h"
@@ -290,6 +291,28 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
     // Quietly: whatever ends the run some other way (an X error, say) says why here.
     EXPECT_EQ(game.standardError(), "") << how;
   }
+}
+
+TEST_F(WindowOnX, TheWindowCarriesTheGamesIcon) {
+  WindowedGame game(*display, {"-g"});
+  ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+  const std::optional<WindowIcon> icon = game.icon();
+  ASSERT_TRUE(icon) << "no _NET_WM_ICON on the window";
+  ASSERT_GE(icon->width, 32);
+  ASSERT_EQ(icon->height, icon->width);
+  // The icon the build installs, pixel for pixel at the window's size.
+  const std::vector<std::uint8_t> want = drawIcon(icon->width);
+  int wrong = 0;
+  for (std::size_t i = 0; i < icon->argb.size(); ++i) {
+    const std::uint32_t p = icon->argb[i];
+    const std::uint8_t* w = &want[i * ICON_BYTES_PER_PIXEL];
+    const bool sameAlpha = (p >> 24) == w[3];
+    const bool sameColour = w[3] == 0 || (((p >> 16) & 0xFF) == w[0] && ((p >> 8) & 0xFF) == w[1] && (p & 0xFF) == w[2]);
+    wrong += sameAlpha && sameColour ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the window's icon differ from the game's icon";
+  game.closeWindow();
+  EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
 }
 
 TEST(WindowWithoutDisplay, EndsAtOnceWithADutchMessageAndStatusTwo) {

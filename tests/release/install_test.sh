@@ -17,6 +17,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat 
 rm -f "$root.log"
 
 # Exactly these files, nothing more.
+icon_sizes="128 16 22 24 256 32 48 512 64"
 expected=$(LC_ALL=C sort <<EOF
 usr/games/gooibak
 usr/$module_dir/gooibak-sdl.so
@@ -25,7 +26,9 @@ usr/share/doc/gooibak/CHANGELOG.md
 usr/share/doc/gooibak/LICENSE
 usr/share/doc/gooibak/README.md
 usr/share/doc/gooibak/font-copyright.txt
+$(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/gooibak.png"; done)
 usr/share/icons/hicolor/scalable/apps/gooibak.svg
+usr/share/icons/hicolor/symbolic/apps/gooibak-symbolic.svg
 usr/share/man/man6/gooibak.6.gz
 usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml
 EOF
@@ -34,6 +37,16 @@ actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sor
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $(printf '%s\n' "$expected" >"$root/expected"; printf '%s\n' "$actual" | diff "$root/expected" - )"
 [ -x "$root/usr/games/gooibak" ] || fail "the program is not executable"
+
+# Each icon is the size its folder names, and the scalable ones are SVG.
+for size in $icon_sizes; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/gooibak.png
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "$icon is not a PNG of $size x $size: $(file -b "$icon")"
+done
+for icon in scalable/apps/gooibak.svg symbolic/apps/gooibak-symbolic.svg; do
+  file -b "$root/usr/share/icons/hicolor/$icon" | grep -q "^SVG Scalable Vector Graphics" ||
+    fail "$icon is not SVG: $(file -b "$root/usr/share/icons/hicolor/$icon")"
+done
 
 # The installed program: its answers, their status, and nothing on standard error.
 game=$root/usr/games/gooibak

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -292,6 +293,32 @@ std::optional<Image> WindowedGame::capture() const {
   const CommandResult dump = display_.run({"xwd", "-silent", "-id", window_});
   if (dump.status != 0) return std::nullopt;
   return parseXwd(dump.out);
+}
+
+std::optional<WindowIcon> WindowedGame::icon() const {
+  Display* x = XOpenDisplay(display_.name().c_str());
+  if (x == nullptr) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  // Xlib hands 32-bit items over as longs.
+  const int got = XGetWindowProperty(x, std::stoul(window_), XInternAtom(x, "_NET_WM_ICON", False), 0, LONG_MAX / 4,
+                                     False, XA_CARDINAL, &type, &format, &count, &left, &data);
+  std::optional<WindowIcon> icon;
+  if (got == Success && type == XA_CARDINAL && format == 32 && count >= 2) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    WindowIcon found{static_cast<int>(items[0]), static_cast<int>(items[1]), {}};
+    const auto pixels = static_cast<unsigned long>(found.width) * static_cast<unsigned long>(found.height);
+    if (count >= 2 + pixels) {
+      for (unsigned long i = 0; i < pixels; ++i) found.argb.push_back(static_cast<std::uint32_t>(items[2 + i]));
+      icon = found;
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return icon;
 }
 
 std::optional<Image> WindowedGame::waitForPicture(const std::function<bool(const Image&)>& accept,

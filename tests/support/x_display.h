@@ -27,6 +27,14 @@ struct Image {
 // masks. None for anything else.
 std::optional<Image> parseXwd(const std::string& bytes);
 
+// A window's icon as the window manager reads it (_NET_WM_ICON): A, R, G, B from the top
+// byte down, row by row.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
 struct CommandResult {
   int status = -1;  // exit status, or 128 + signal
   std::string out;
@@ -82,6 +90,8 @@ class WindowedGame {
   // Waits for the program's window; true once it is there (and has the keyboard).
   bool waitForWindow(Duration timeout);
   std::optional<Image> capture() const;
+  // The first icon the window offers (_NET_WM_ICON), none without one.
+  std::optional<WindowIcon> icon() const;
   // The first capture the predicate accepts, within the time.
   std::optional<Image> waitForPicture(const std::function<bool(const Image&)>& accept, Duration timeout) const;
 

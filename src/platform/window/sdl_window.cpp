@@ -10,6 +10,7 @@
 
 #include "platform/program_end.h"
 #include "platform/quiet_stderr.h"
+#include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
 #include "platform/window/window_keys.h"
@@ -26,6 +27,18 @@ constexpr int CLOSED_STATUS = 128 + SIGHUP;
 constexpr int COLOUR_TEXT_MODE = 3;
 // Room left on the desktop around the first window, for its frame and the panels.
 constexpr int DESKTOP_SHARE_PERCENT = 90;
+// The window's own icon, for the window manager's frame and task switcher; the desktop
+// entry's icon comes from the icon theme instead.
+constexpr int WINDOW_ICON_SIZE = 64;
+void setIcon(SDL_Window* window) {
+  std::vector<std::uint8_t> pixels = drawIcon(WINDOW_ICON_SIZE);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
+                                                         WINDOW_ICON_SIZE * ICON_BYTES_PER_PIXEL, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;  // only the icon missing: not worth failing for
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
@@ -109,6 +122,7 @@ const char* SdlWindow::createWindow() {
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
                              RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return NO_WINDOW;
+  setIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return NO_WINDOW;
