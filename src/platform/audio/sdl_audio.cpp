@@ -113,6 +113,9 @@ struct SdlAudio::Core {
     }
     // Only the sound: the window, where there is one, goes on.
     if (sdlStarted) life->stop(SDL_INIT_AUDIO);
+    // The keeper's share of SDL goes before close() returns: SDL then ends with the game's
+    // own share, on the game's thread, not on this one while the program is ending.
+    life.reset();
     lock.lock();
     finished = true;
     settled.notify_all();
