@@ -68,7 +68,7 @@ std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& q
   return nullptr;
 }
 
-LoadedAudio::LoadedAudio(std::shared_ptr<QuietStderr> quiet) : quiet_(std::move(quiet)) {}
+LoadedAudio::LoadedAudio(Loader load) : loadModule_(std::move(load)) {}
 
 LoadedAudio::~LoadedAudio() { close(); }
 
@@ -78,12 +78,13 @@ void LoadedAudio::startLoading() {
 }
 
 void LoadedAudio::load() {
-  std::unique_ptr<SdlBackEnds> backEnds = loadSdlModule(quiet_);
+  std::unique_ptr<SdlBackEnds> backEnds = loadModule_();
   std::unique_ptr<ModuleAudio> audio = backEnds == nullptr ? nullptr : backEnds->makeAudio();
   const std::lock_guard lock(mutex_);
   backEnds_ = std::move(backEnds);
   audio_ = std::move(audio);
   loaded_ = true;
+  // Closed meanwhile: the program is ending, and no device is started for it.
   if (audio_ == nullptr || closed_) return;
   audio_->prepare();
   for (const Change& change : early_) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -31,7 +32,9 @@ std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& q
 // there. Silent without the module.
 class LoadedAudio final : public AudioOut {
  public:
-  explicit LoadedAudio(std::shared_ptr<QuietStderr> quiet);
+  using Loader = std::function<std::unique_ptr<SdlBackEnds>()>;
+  // load: loadSdlModule, run on the loader's thread.
+  explicit LoadedAudio(Loader load);
   ~LoadedAudio() override;
   LoadedAudio(const LoadedAudio&) = delete;
   LoadedAudio& operator=(const LoadedAudio&) = delete;
@@ -50,7 +53,7 @@ class LoadedAudio final : public AudioOut {
   void startLoading();  // under mutex_
   void load();          // on the loader's thread
 
-  std::shared_ptr<QuietStderr> quiet_;
+  Loader loadModule_;
   std::mutex mutex_;
   bool closed_ = false;
   bool loaded_ = false;          // the loader has finished, with or without the module

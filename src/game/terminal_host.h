@@ -35,7 +35,7 @@ class TerminalHost final : public Host {
   SteadyClock clock_;
   NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
-  LoadedAudio audio_{quiet_};
+  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }};
 };
 
 }  // namespace gooibak
