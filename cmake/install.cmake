@@ -1,7 +1,5 @@
 # Installed the way Debian installs a game: the program in games/ under the prefix, its
 # manual page in section 6, and the desktop entry, icon and metadata where desktops look.
-set(CMAKE_INSTALL_BINDIR games CACHE PATH "Folder for the program, under the prefix")
-include(GNUInstallDirs)
 
 set(GOOIBAK_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(GOOIBAK_GENERATED ${PROJECT_BINARY_DIR}/dist)
@@ -18,6 +16,8 @@ gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
 
 install(TARGETS gooibak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and the sound, a private library of the program's: not for other programs.
+install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
 install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${GOOIBAK_DIST}/gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

@@ -13,10 +13,12 @@ if(GOOIBAK_DEBIAN_DOCS)
   list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/changelog.Debian.gz ${GOOIBAK_GENERATED}/changelog.gz)
   install(FILES ${GOOIBAK_DIST}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gooibak)
-  # What dh_strip also drops: the compiler's notes in the stripped program.
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gooibak\"
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  # What dh_strip also drops: the compiler's notes in the stripped program and module.
+  foreach(file ${CMAKE_INSTALL_BINDIR}/gooibak ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
   install(FILES ${GOOIBAK_DIST}/debian/copyright ${GOOIBAK_GENERATED}/changelog.Debian.gz
                 ${GOOIBAK_GENERATED}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -45,6 +47,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${GOOIBAK_DEB_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GOOIBAK_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries come from the binary itself (dpkg-shlibdeps).
+# The runtime libraries come from the program and its SDL module (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

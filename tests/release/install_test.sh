@@ -2,9 +2,9 @@
 # Installs the build into a scratch DESTDIR and checks what a player or packager gets:
 # the files and their places, the installed program's quick answers, a manual page that
 # renders without warnings, a valid desktop entry and metadata, and one version throughout.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION MODULE_DIR (the module's folder under the prefix)
 set -u
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 module_dir=$4
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 failures=0
@@ -16,9 +16,11 @@ fail() {
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install"; }
 rm -f "$root.log"
 
-# Exactly these files, nothing more (sorted as the C locale sorts).
+# Exactly these files, nothing more.
 icon_sizes="128 16 22 24 256 32 48 512 64"
-expected="usr/games/gooibak
+expected=$(LC_ALL=C sort <<EOF
+usr/games/gooibak
+usr/$module_dir/gooibak-sdl.so
 usr/share/applications/gooibak.desktop
 usr/share/doc/gooibak/CHANGELOG.md
 usr/share/doc/gooibak/LICENSE
@@ -28,7 +30,9 @@ $(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/g
 usr/share/icons/hicolor/scalable/apps/gooibak.svg
 usr/share/icons/hicolor/symbolic/apps/gooibak-symbolic.svg
 usr/share/man/man6/gooibak.6.gz
-usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml"
+usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml
+EOF
+)
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $(printf '%s\n' "$expected" >"$root/expected"; printf '%s\n' "$actual" | diff "$root/expected" - )"
@@ -66,6 +70,12 @@ echo "$calibration" | grep -Eq '^elapsed count = -?[0-9]+ Time constant = -?[0-9
   fail "gooibak -? does not begin with the calibration line: $calibration"
 check_run -? "$calibration
 $usage"
+
+# The window (-w, as the desktop entry starts it) finds its SDL module in the staged
+# tree, not in the build folder. Without a display it then ends with status 2.
+loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files "$game" -w </dev/null 2>&1 >/dev/null |
+  sed -n 's/.*file=\(.*gooibak-sdl\.so\) .*dynamically loaded.*/\1/p' | head -n 1)
+[ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$root/usr/$module_dir/gooibak-sdl.so")" ] || fail "gooibak -w loaded its module from '$loaded'"
 
 # The manual page renders cleanly, also through man itself.
 page=$root/usr/share/man/man6/gooibak.6.gz

@@ -38,12 +38,6 @@ constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 // one goes when the terminal reads again, with every change since.
 constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
-void complain(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
 const char* problemText(TerminalProblem problem) {
   switch (problem) {
     case TerminalProblem::NotATerminal: return "gooibak: geen bruikbare terminal gevonden";
@@ -82,7 +76,7 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
+NcursesTerminal::NcursesTerminal(QuietStderr& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
@@ -90,13 +84,13 @@ bool NcursesTerminal::open() {
   if (open_) return true;
   const TerminalProblem problem = probeTerminal(inFd_, outFd_);
   if (problem != TerminalProblem::None) {
-    complain(problemText(problem));
+    quiet_.say(problemText(problem));
     return false;
   }
   unicode_ = chooseUnicodeLocale();
   if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
     output_.close();
-    complain(problemText(TerminalProblem::NotATerminal));
+    quiet_.say(problemText(TerminalProblem::NotATerminal));
     return false;
   }
   modesSaved_ = true;
@@ -114,18 +108,12 @@ bool NcursesTerminal::open() {
     else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
     output_.close();
-    complain(problemText(TerminalProblem::UnknownTerm));
+    quiet_.say(problemText(TerminalProblem::UnknownTerm));
     return false;
   }
   // From here on only the screen writes to the terminal: libraries that report on
   // standard error (the sound stack does) would scribble over it.
-  std::fflush(stderr);
-  savedStderr_ = dup(STDERR_FILENO);
-  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull >= 0) {
-    dup2(devNull, STDERR_FILENO);
-    close(devNull);
-  }
+  quietHold_.emplace(quiet_);
 
   set_term(screen_);
   // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
@@ -206,11 +194,7 @@ void NcursesTerminal::restore() {
   std::fclose(cursesInput_);
   cursesInput_ = nullptr;
   output_.close();
-  if (savedStderr_ >= 0) {
-    dup2(savedStderr_, STDERR_FILENO);
-    close(savedStderr_);
-    savedStderr_ = -1;
-  }
+  quietHold_.reset();
 }
 
 void NcursesTerminal::resized() {

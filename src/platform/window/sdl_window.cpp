@@ -1,7 +1,6 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,7 +12,7 @@
 #include "platform/quiet_stderr.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
-#include "platform/signals.h"
+#include "platform/sdl/sdl_life.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/x_errors.h"
 
@@ -31,16 +30,6 @@ constexpr int DESKTOP_SHARE_PERCENT = 90;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
 // entry's icon comes from the icon theme instead.
 constexpr int WINDOW_ICON_SIZE = 64;
-// The signal that wakes the forwarding thread to stop it: one it waits for anyway and
-// that means nothing to a window.
-constexpr int WAKE_SIGNAL = SIGWINCH;
-
-void complain(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
 void setIcon(SDL_Window* window) {
   std::vector<std::uint8_t> pixels = drawIcon(WINDOW_ICON_SIZE);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
@@ -71,7 +60,16 @@ bool looksAlike(const FrameCopy& a, const FrameCopy& b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const sigset_t& waitMask, const Clock& clock) : waitMask_(waitMask), clock_(clock) {}
+SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, const Clock& clock)
+    : life_(std::move(life)), clock_(clock), forwarder_(waitMask, [this](int sig) { forward(sig); }) {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Drawn in software, straight to the window: a GL driver would wake threads of its own
+  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 SdlWindow::~SdlWindow() { restore(); }
 
@@ -80,32 +78,26 @@ int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 bool SdlWindow::open() {
   if (open_) return true;
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    complain(NO_DISPLAY);
+    life_->quiet().say(NO_DISPLAY);
     return false;
   }
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // Drawn in software, straight to the window: a GL driver would wake threads of its own
-  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* problem = nullptr;
   {
-    const QuietStderr quiet;
+    const QuietStderr::Hold quiet(life_->quiet());
     problem = createWindow();
   }
   if (problem != nullptr) {
     restore();
-    complain(problem);
+    life_->quiet().say(problem);
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, RASTER_WIDTH, RASTER_HEIGHT);
   pixels_.assign(RASTER_BYTES, 0);
-  signalEvent_ = SDL_RegisterEvents(1);
-  startSignalForwarding();
+  {
+    const std::lock_guard lock(signalMutex_);
+    signalEvent_ = SDL_RegisterEvents(1);
+  }
   shownSince_ = clock_.now();
   drawnValid_ = false;
   open_ = true;
@@ -116,7 +108,7 @@ bool SdlWindow::open() {
 
 const char* SdlWindow::createWindow() {
   handleXErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NO_DISPLAY;
+  if (!life_->start(SDL_INIT_VIDEO)) return NO_DISPLAY;
   videoStarted_ = true;
   // Where no display answers, SDL falls back on drivers that show nothing.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -183,14 +175,17 @@ void SdlWindow::setMouseReporting(MouseReporting reporting) {
 }
 
 void SdlWindow::restore() {
-  stopSignalForwarding();
+  {
+    const std::lock_guard lock(signalMutex_);
+    signalEvent_ = 0;
+  }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) life_->stop(SDL_INIT_VIDEO);
   videoStarted_ = false;
   open_ = false;
 }
@@ -198,10 +193,19 @@ void SdlWindow::restore() {
 void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
   if (!open_) {
     // Before the window is open (the calibration) only the clock and signals count.
-    sleepUntil(deadline, waitMask_);
-    return;
+    for (;;) {
+      handleSignals();
+      std::unique_lock lock(signalMutex_);
+      if (forwarded_.any()) continue;
+      if (!deadline) {
+        signalled_.wait(lock);
+      } else if (signalled_.wait_until(lock, *deadline) == std::cv_status::timeout) {
+        return;
+      }
+    }
   }
   for (;;) {
+    handleSignals();
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
@@ -222,10 +226,6 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
 }
 
 bool SdlWindow::handle(const SDL_Event& event) {
-  if (event.type == signalEvent_) {
-    handleSignal(event.user.code);
-    return false;
-  }
   switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{CLOSED_STATUS};
     case SDL_WINDOWEVENT:
@@ -279,46 +279,36 @@ bool SdlWindow::handleMouse(const SDL_Event& event) {
   return true;
 }
 
-void SdlWindow::handleSignal(int sig) {
-  if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
-  if (sig == SIGTSTP) suspendProcess();
+void SdlWindow::forward(int sig) {
+  const std::lock_guard lock(signalMutex_);
+  if (isTerminatingSignal(sig)) {
+    if (forwarded_.terminating == 0) forwarded_.terminating = sig;
+  } else if (sig == SIGTSTP) {
+    forwarded_.suspend = true;
+  } else {
+    return;  // a new size means nothing to a window
+  }
+  if (signalEvent_ != 0) {
+    SDL_Event event{};
+    event.type = signalEvent_;
+    SDL_PushEvent(&event);  // wakes the wait; the signal itself is taken from forwarded_
+  }
+  signalled_.notify_all();
+}
+
+void SdlWindow::handleSignals() {
+  RecordedSignals taken;
+  {
+    const std::lock_guard lock(signalMutex_);
+    std::swap(taken, forwarded_);
+  }
+  if (taken.terminating != 0) throw ProgramEnd{128 + taken.terminating};
+  if (taken.suspend) suspendProcess();
 }
 
 void SdlWindow::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void SdlWindow::startSignalForwarding() {
-  // The signals stay blocked in every thread; this one takes them as they come and hands
-  // each to the wait as an event, since SDL's wait cannot be woken by a signal handler.
-  sigset_t blocked;
-  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
-  sigset_t taken;
-  sigemptyset(&taken);
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (sigismember(&blocked, sig) == 1 && sigismember(&waitMask_, sig) == 0) sigaddset(&taken, sig);
-  }
-  sigaddset(&taken, WAKE_SIGNAL);
-  stopForwarding_.store(false);
-  forwarder_ = std::thread([this, taken] {
-    for (;;) {
-      int sig = 0;
-      if (sigwait(&taken, &sig) != 0) continue;
-      if (stopForwarding_.load()) return;
-      SDL_Event event{};
-      event.type = signalEvent_;
-      event.user.code = sig;
-      SDL_PushEvent(&event);
-    }
-  });
-}
-
-void SdlWindow::stopSignalForwarding() {
-  if (!forwarder_.joinable()) return;
-  stopForwarding_.store(true);
-  pthread_kill(forwarder_.native_handle(), WAKE_SIGNAL);
-  forwarder_.join();
 }
 
 }  // namespace gooibak

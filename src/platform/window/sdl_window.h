@@ -5,15 +5,18 @@
 
 #include <signal.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/frame_copy.h"
 #include "platform/input.h"
 #include "platform/pointer_map.h"
+#include "platform/sdl/sdl_module.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text/cell_grid.h"
 #include "platform/window/window_fit.h"
@@ -25,16 +28,18 @@ union SDL_Event;
 
 namespace gooibak {
 
-class SdlWindow final : public Terminal, public InputPump {
+class SdlLife;
+
+class SdlWindow final : public ModuleWindow {
  public:
-  // waitMask: the signal mask to wait with (see takeOverSignals).
-  SdlWindow(const sigset_t& waitMask, const Clock& clock);
+  // waitMask: the signal mask to wait with (see takeOverSignals). Sets the window's hints
+  // of SDL: make it before any other thread uses SDL.
+  SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, const Clock& clock);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Opens the window. False (and one line on standard error) without a display.
-  bool open();
+  bool open() override;
 
   int videoMode() const override;
   void present(const Frame& frame) override;
@@ -51,13 +56,12 @@ class SdlWindow final : public Terminal, public InputPump {
   void show();     // puts the drawn picture into the window
   bool handle(const SDL_Event& event);  // true when something reached the sink
   bool handleMouse(const SDL_Event& event);
-  void handleSignal(int sig);
+  void forward(int sig);        // on the forwarder's thread
+  void handleSignals();         // those forwarded since the last look
   void toggleFullScreen();
   PictureRect pictureInWindow() const;
-  void startSignalForwarding();
-  void stopSignalForwarding();
 
-  sigset_t waitMask_;
+  std::shared_ptr<SdlLife> life_;
   const Clock& clock_;
   InputSink* sink_ = nullptr;
   bool open_ = false;
@@ -76,10 +80,13 @@ class SdlWindow final : public Terminal, public InputPump {
   MouseReporting reporting_ = MouseReporting::Off;
   PointerTracker tracker_;
 
-  // Signals are taken by a thread of their own and handed to the wait as events.
-  std::uint32_t signalEvent_ = 0;
-  std::atomic<bool> stopForwarding_{false};
-  std::thread forwarder_;
+  // Signals are taken by a thread of their own and handed to the wait: as an event while
+  // SDL's events run, else through the condition.
+  std::mutex signalMutex_;
+  std::condition_variable signalled_;
+  RecordedSignals forwarded_;          // under signalMutex_
+  std::uint32_t signalEvent_ = 0;      // under signalMutex_; 0 while SDL's events do not run
+  SignalForwarder forwarder_;          // last: it calls forward() until it is gone
 };
 
 }  // namespace gooibak
