@@ -96,10 +96,11 @@ class CellReader {
   std::vector<unsigned long> cell(CellPos pos) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(x_, window_, &attributes);
-    const PictureRect fit = fitPicture(attributes.width, attributes.height);
-    const int w = CELL_WIDTH * fit.scale, h = CELL_HEIGHT * fit.scale;
-    XImage* image = XGetImage(x_, window_, fit.x + (pos.column - 1) * w, fit.y + (pos.row - 1) * h,
-                              static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    const PictureRect fit = fitPicture(attributes.width, attributes.height, PictureShape::Monitor);
+    const PictureRect in = cellInWindow(fit, pos);
+    const int w = in.width, h = in.height;
+    XImage* image = XGetImage(x_, window_, in.x, in.y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
     std::vector<unsigned long> pixels;
     if (image == nullptr) return pixels;
     for (int y = 0; y < h; ++y) {
