@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <deque>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/startup.h"
 #include "game_timing.h"
 #include "platform/frame_copy.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/sharp_scale.h"
 #include "platform/raster/text_raster.h"
 #include "platform/window/window_fit.h"
-#include "support/fake_host.h"
 #include "support/game_search.h"
-#include "support/parts_host.h"
+#include "support/in_memory_game.h"
 #include "support/piped_run.h"
 #include "support/x_display.h"
 
@@ -30,81 +26,11 @@ using namespace std::chrono_literals;
 
 constexpr auto WINDOW_UP = 15s;  // the calibration, then the window
 constexpr int CLOSED_STATUS = 129;
-constexpr auto LONG_PAUSE = 4s;  // only the title page stands this long (five seconds)
-
-// What the game gets, one step at each wait for input: a key, or a click on a cell.
-struct Step {
-  char key = 0;
-  std::optional<CellPos> click;
-};
-
-using Picture = FrameCopy;
 
 std::vector<std::uint8_t> rasterOf(const Picture& picture, bool blinkOn) {
   std::vector<std::uint8_t> pixels(RASTER_BYTES);
   rasterise(picture.frame(), blinkOn, RasterPixels(pixels.data(), pixels.size()));
   return pixels;
-}
-
-// The same game played in memory: the picture on show at each wait for input, and the
-// title page (the picture of the long pause).
-class ScriptPump final : public InputPump {
- public:
-  ScriptPump(FakeClock& clock, const FakeTerminal& terminal, std::vector<Step> steps)
-      : clock_(clock), terminal_(terminal), steps_(steps.begin(), steps.end()) {}
-  void setSink(InputSink* sink) override { sink_ = sink; }
-  void waitUntil(std::optional<TimePoint> deadline) override {
-    if (deadline) {
-      if (*deadline - clock_.now() >= LONG_PAUSE && !title) title = shown();
-      clock_.advanceTo(*deadline);
-      return;
-    }
-    settled.push_back(shown());
-    if (steps_.empty()) throw ProgramEnd{CLOSED_STATUS};
-    const Step step = steps_.front();
-    steps_.pop_front();
-    if (sink_ == nullptr) return;
-    if (step.click) {
-      sink_->pointer({*step.click, true, false});
-      sink_->pointer({*step.click, false, true});
-    } else {
-      sink_->key(step.key);
-    }
-  }
-  std::optional<Picture> title;
-  std::vector<Picture> settled;
-
- private:
-  Picture shown() const {
-    return FrameCopy{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
-                     terminal_.pointerShape};
-  }
-  FakeClock& clock_;
-  const FakeTerminal& terminal_;
-  InputSink* sink_ = nullptr;
-  std::deque<Step> steps_;
-};
-
-struct InMemory {
-  std::optional<Picture> title;
-  std::vector<Picture> settled;
-  int status = -1;
-};
-
-InMemory playInMemory(std::vector<const char*> args, std::vector<Step> steps) {
-  FakeClock clock;
-  FakeTerminal terminal;
-  ScriptPump pump(clock, terminal, std::move(steps));
-  RecordingAudio audio;
-  std::ostringstream output;
-  // A window always has the mouse.
-  PartsHost host({.clock = clock, .input = pump, .audio = audio, .out = output, .terminal = terminal, .reportsMouse = true});
-  args.insert(args.begin(), "gooibak");
-  InMemory run;
-  run.status = runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
-  run.title = pump.title;
-  run.settled = pump.settled;
-  return run;
 }
 
 // The picture in either blink phase, as the window shows it at each size: in its shape,
