@@ -40,8 +40,6 @@ class Expected {
   Expected(const Picture& picture, PictureShape shape)
       : blinks_(frameBlinks(picture.frame())), shape_(shape), on_(rasterOf(picture, true)), off_(rasterOf(picture, false)) {}
 
-  bool blinks() const { return blinks_; }
-
   // Whether the image shows the picture in the phase; otherwise `why` says where it differs first.
   bool shownBy(const Image& image, bool blinkOn, std::string& why) {
     const PictureRect fit = fitPicture(image.width, image.height, shape_);
