@@ -11,14 +11,19 @@
 namespace gooibak {
 namespace {
 
-void BM_RasteriseWholeScreen(benchmark::State& state) {
-  CellGrid grid;
+// A screen full of every glyph in many colours, the pointer and the cursor on it.
+Frame busyFrame(CellGrid& grid) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
       grid.at(row, column) = Cell{static_cast<std::uint8_t>(row * 7 + column), static_cast<std::uint8_t>(row + column)};
     }
   }
-  const Frame frame{grid, {25, 44}, true, CellPos{12, 40}, PointerShape{0xFFFF, 0x7F00}};
+  return Frame{grid, {25, 44}, true, CellPos{12, 40}, PointerShape{0xFFFF, 0x7F00}};
+}
+
+void BM_RasteriseWholeScreen(benchmark::State& state) {
+  CellGrid grid;
+  const Frame frame = busyFrame(grid);
   std::vector<std::uint8_t> pixels(RASTER_BYTES);
   bool blinkOn = true;
   for (auto _ : state) {
@@ -29,23 +34,26 @@ void BM_RasteriseWholeScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseWholeScreen);
 
+// The busy screen scaled to a size: all of it (a new size), or after one cell changed (a
+// key's echo).
 void BM_SharpScale(benchmark::State& state) {
-  std::vector<std::uint8_t> picture(RASTER_BYTES);
-  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>((i / 36) % 3 * 0x55);
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
+  CellGrid grid;
+  const Frame frame = busyFrame(grid);
+  std::vector<std::uint8_t> before(RASTER_BYTES);
+  rasterise(frame, true, RasterPixels(before.data(), before.size()));
+  grid.at(21, 75) = Cell{'4', 0x1B};
+  std::vector<std::uint8_t> after(RASTER_BYTES);
+  rasterise(frame, true, RasterPixels(after.data(), after.size()));
+  const auto whole = [](const std::vector<std::uint8_t>& p) { return std::span<const std::uint8_t, RASTER_BYTES>(p.data(), RASTER_BYTES); };
   const bool oneCell = state.range(2) != 0;
+  SharpScaler scaler;
   for (auto _ : state) {
-    // The whole picture once (a new size), or the rows of one cell that changed (a key's echo).
     state.PauseTiming();
-    SharpScaler scaler;
-    scaler.resize(width, height);
-    if (oneCell) {
-      scaler.scale(std::span<const std::uint8_t, RASTER_BYTES>(picture.data(), RASTER_BYTES));
-      picture[20 * CELL_HEIGHT * RASTER_WIDTH * RASTER_BYTES_PER_PIXEL] ^= 1;
-    }
+    scaler = SharpScaler();
+    scaler.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (oneCell) scaler.scale(whole(before));
     state.ResumeTiming();
-    benchmark::DoNotOptimize(scaler.scale(std::span<const std::uint8_t, RASTER_BYTES>(picture.data(), RASTER_BYTES)));
+    benchmark::DoNotOptimize(scaler.scale(whole(after)));
   }
 }
 BENCHMARK(BM_SharpScale)

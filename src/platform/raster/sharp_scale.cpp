@@ -14,9 +14,10 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, int weight) {
   return static_cast<std::uint8_t>((a * (FULL_WEIGHT - weight) + b * weight + FULL_WEIGHT / 2) >> WEIGHT_BITS);
 }
 
-// One pixel between two, by the weight of the second.
+// One pixel between two, by the weight of the second. Most neighbours in a text screen
+// are alike, and then there is nothing to mix.
 void mixPixel(const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out) {
-  if (weight == 0) {
+  if (weight == 0 || std::memcmp(a, b, PIXEL) == 0) {
     std::memcpy(out, a, PIXEL);
     return;
   }
@@ -101,7 +102,7 @@ SharpScaler::Rows SharpScaler::scale(std::span<const std::uint8_t, RASTER_BYTES>
       std::memcpy(to, a, rowBytes);
     } else {
       const std::uint8_t* b = a + rowBytes;
-      for (std::size_t i = 0; i < rowBytes; ++i) to[i] = mix(a[i], b[i], s.weight);
+      for (std::size_t i = 0; i < rowBytes; i += PIXEL) mixPixel(a + i, b + i, s.weight, to + i);
     }
   }
   return changed;
