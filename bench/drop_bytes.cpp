@@ -19,10 +19,17 @@
 #include <vector>
 
 #include "first_turn.h"
+#include "support/drop_plan.h"
 #include "support/vterm_session.h"
 
 namespace {
 
+using gooibak::testing::DESCENT;
+using gooibak::testing::DropPlan;
+using gooibak::testing::dropPlanFor;
+using gooibak::testing::FALL;
+using gooibak::testing::REEL_BACK;
+using gooibak::testing::TRAVEL;
 using gooibak::testing::VtermOptions;
 using gooibak::testing::VtermSession;
 using SteadyClock = std::chrono::steady_clock;
@@ -34,22 +41,6 @@ constexpr double BYTES_GOAL = 60.0;
 constexpr double TIME_GOAL_PERCENT = 0.1;
 // Output closer together than this belongs to one picture.
 constexpr auto SAME_PICTURE = milliseconds(4);
-
-struct Plan {
-  int descent, travel, fall, reelBack;
-  int steps() const { return descent + travel + fall + reelBack; }
-  // Milliseconds: a step of the descent lasts 100 (50 without sound), of the travel and the
-  // reel-back 50 (20), of the fall 50.
-  double total(bool soundOff) const {
-    return descent * (soundOff ? 50.0 : 100.0) + (travel + reelBack) * (soundOff ? 20.0 : 50.0) + fall * 50.0;
-  }
-};
-
-// The steps of a human's drop into a cell.
-Plan humanPlan(int column, int row) {
-  const int c = 6 * column + 3;
-  return {4, c - 2, 9 - row, c - 9 + row};
-}
 
 struct Measurement {
   std::size_t bytes = 0;
@@ -138,17 +129,18 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
-  const Plan plan = humanPlan(COLUMN, ROW);
+  const DropPlan plan = dropPlanFor(COLUMN, ROW, gooibak::HUMAN, false);
   std::printf("human stone into column %d, row %d: %d steps (%d descent, %d travel, %d fall, %d reel-back), %s%s%s\n",
-              COLUMN, ROW, plan.steps(), plan.descent, plan.travel, plan.fall, plan.reelBack, setup.term.c_str(),
+              COLUMN, ROW, plan.stepCount(), plan.steps[DESCENT], plan.steps[TRAVEL], plan.steps[FALL],
+              plan.steps[REEL_BACK], setup.term.c_str(),
               setup.palette.empty() ? "" : ", GOOIBAK_PALETTE=", setup.palette.c_str());
   bool allMet = true;
   for (const bool soundOff : {false, true}) {
     for (int run = 0; run < runs; ++run) {
       const std::optional<Measurement> m = measure(soundOff, setup);
       if (!m) return 2;
-      const double perStep = static_cast<double>(m->bytes) / plan.steps();
-      const double computed = plan.total(soundOff);
+      const double perStep = static_cast<double>(m->bytes) / plan.stepCount();
+      const double computed = static_cast<double>(dropPlanFor(COLUMN, ROW, gooibak::HUMAN, soundOff).total());
       const double deviation = (m->ms - computed) / computed * 100.0;
       const bool bytesMet = perStep <= BYTES_GOAL;
       const bool timeMet = deviation <= TIME_GOAL_PERCENT && deviation >= -TIME_GOAL_PERCENT;

@@ -5,7 +5,9 @@
 //   - the time from navigation to the title page (goal: within 100 ms of the
 //     calibration's 1.1 s);
 //   - the page's main-thread tasks while the game waits for a key, on the rules page and on
-//     the board (goal: no task at all in 10 s), from a trace and the performance metrics.
+//     the board (goal: no task at all in 10 s), from a trace and the performance metrics;
+//   - the blink of a won game: how far each switch of its phases comes from 16 frames of
+//     70 Hz after the one before (goal: within 30 ms).
 // Exit status 1 when a goal is missed.
 //
 //   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
@@ -25,7 +27,8 @@ const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build
 const site = path.resolve(root, option('site', 'build-web/site'));
 const seconds = Number(option('seconds', 10));
 const runs = Number(option('runs', 5));
-const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0 };
+const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0, blinkOffMs: 30 };
+const BLINK_PHASE_MS = 16000 / 70;
 const CALIBRATION_MS = 1099;
 
 const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-figures-'));
@@ -33,7 +36,8 @@ execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(ro
   { stdio: ['ignore', 'ignore', 'inherit'] });
 process.env.GOOIBAK_WEB_SITE = site;
 process.env.GOOIBAK_EXPECTED = expected;
-const { start, scenario, waitForPicture, showsPicture, give } = await import('../tests/platform/web/harness.mjs');
+const { start, scenario, waitForPicture, showsPicture, give, openAtFirstQuestion, playScenario } =
+  await import('../tests/platform/web/harness.mjs');
 
 // What the page's own code makes its renderer do: timers, script, events, frames.
 const PAGE_WORK = new Set(['TimerFire', 'FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'EvaluateScript',
@@ -143,6 +147,21 @@ try {
   await page.keyboard.press('4');
   const dropping = await idleTasks(page, client, session.url, 2000);
   report('control: page\'s tasks while a stone drops, 2 s', `${dropping.pageTasks}`, 'many', dropping.pageTasks > 10);
+
+  // A won game played with keys up to its last question, then its blink for `seconds`.
+  const won = scenario('keys');
+  const wonPage = await openAtFirstQuestion(session, won);
+  await playScenario(wonPage, won, { timeoutMs: 20000, upTo: won.steps.length - 1 });
+  await waitForPicture(wonPage, won, `step${won.steps.length - 2}`, 2000, 'on');
+  const before = await wonPage.evaluate(() => window.__gooibak.putTimes.length);
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const times = (await wonPage.evaluate(() => window.__gooibak.putTimes)).slice(before);
+  const offBy = times.slice(1).map((t, i) => Math.abs(t - times[i] - BLINK_PHASE_MS));
+  const worst = Math.max(...offBy);
+  report(`blink switches of a won game, ${seconds} s, worst`, `${worst.toFixed(1)} ms off`,
+    `within ${GOALS.blinkOffMs} ms`, offBy.length > 0 && worst <= GOALS.blinkOffMs);
+  console.log(`  ${offBy.length} switches, ${(offBy.reduce((a, b) => a + b, 0) / Math.max(1, offBy.length)).toFixed(1)} ms ` +
+    `off on average, against ${BLINK_PHASE_MS.toFixed(1)} ms`);
 } finally {
   await session.close();
   fs.rmSync(expected, { recursive: true, force: true });

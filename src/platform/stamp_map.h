@@ -44,7 +44,6 @@ class StampMap {
 
   // The change at `sample` is queued.
   void queued(std::int64_t sample) { last_ = sample; }
-  std::int64_t lastQueued() const { return last_; }
 
  private:
   Limits limits_;

@@ -11,10 +11,12 @@
 #include "game_timing.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/text/text_colour.h"
+#include "support/board_text.h"
 #include "support/colour_space_field.h"
 #include "support/contrast.h"
 #include "support/game_search.h"
 #include "support/terminal_colours.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -124,8 +126,7 @@ class Colours : public ::testing::TestWithParam<Mode> {
 
 TEST_P(Colours, EverySixteenBlinkAndThePointerOnTheTerminalLayer) {
   VtermSession s(options({}, GOOIBAK_TERMINAL_DRIVER));
-  ASSERT_TRUE(s.waitForText(25, 80, "E", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 25, 80, "E", STEP)) << s.screenText();
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(lookDifference(s, look(), 3, 1 + pc, pc, colour::BLUE), "") << pc;
   EXPECT_EQ(lookDifference(s, look(), 3, 17, colour::LIGHT_RED + colour::BLINK, colour::BLUE), "");
 
@@ -133,8 +134,7 @@ TEST_P(Colours, EverySixteenBlinkAndThePointerOnTheTerminalLayer) {
   s.sendKeys("m");
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
   s.mouseMove(5, 7);
-  ASSERT_TRUE(s.waitForText(11, 1, "pointer 5,7 --", STEP)) << s.rowText(11);
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 11, 1, "pointer 5,7 --", STEP)) << s.rowText(11);
   EXPECT_EQ(lookDifference(s, look(), 5, 7, colour::BLUE, colour::BROWN), "");
   EXPECT_EQ(s.cellColours(5, 8).bg, expectedColour(look(), colour::BLUE));
   s.sendKeys("q");
@@ -148,8 +148,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
   const RulesGame game = play(start, *win);
 
   VtermSession s(options({"-s", "-g", "-m"}));
-  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   EXPECT_EQ(lookDifference(s, look(), 25, 25, colour::WHITE, colour::BLUE), "");
   s.sendKeys("j");
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
@@ -157,8 +156,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
   for (const int column : *win) keys += static_cast<char>('0' + column);
   s.sendKeys(keys);
   ASSERT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
 
   struct Place {
     const char* what;
@@ -188,14 +186,14 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
       const Piece piece = game.rules.cell(row, column);
-      if (piece == 0) continue;
-      const int textRow = 24 - 2 * row, textColumn = 6 * column + 3;
+      if (piece == EMPTY) continue;
+      const auto [textRow, textColumn] = boardCellOnScreen(row, column);
       const bool blinks = s.cell(textRow, textColumn).blink;
       blinking += blinks ? 1 : 0;
-      const int pc = (piece == 1 ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
+      const int pc = (piece == HUMAN ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
       EXPECT_EQ(s.cell(textRow, textColumn).ch, FULL_BLOCK);
       EXPECT_EQ(lookDifference(s, look(), textRow, textColumn, pc, colour::BLUE), "") << column << "," << row;
-      EXPECT_TRUE(!blinks || piece == 1) << column << "," << row;
+      EXPECT_TRUE(!blinks || piece == HUMAN) << column << "," << row;
     }
   }
   EXPECT_EQ(blinking, 4);
@@ -233,8 +231,7 @@ TEST(NoColour, EvenWhereTheTerminalTakesEveryColour) {
   for (const auto& [term, env] : cases) {
     SCOPED_TRACE(term);
     VtermSession s({.program = GOOIBAK_TERMINAL_DRIVER, .term = term, .env = env});
-    ASSERT_TRUE(s.waitForText(25, 80, "E", STEP)) << s.screenText();
-    ASSERT_TRUE(s.waitForSettled(STEP));
+    ASSERT_TRUE(settledOn(s, 25, 80, "E", STEP)) << s.screenText();
     for (int pc = 0; pc < 16; ++pc) {
       SCOPED_TRACE(pc);
       const VtermCellColours colours = s.cellColours(3, 1 + pc);

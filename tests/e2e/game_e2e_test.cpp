@@ -7,7 +7,9 @@
 #include "game_timing.h"
 #include "platform/text/text_colour.h"
 #include "support/board_picture.h"
+#include "support/board_text.h"
 #include "support/game_search.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
 
 namespace gooibak::testing {
@@ -21,18 +23,13 @@ std::string keysFor(const std::vector<int>& columns) {
   return keys;
 }
 
-// Waits for the text, then for the rest of the picture: the program sends a picture in
-// pieces, and every place waited for is one where it then waits for a key.
-bool shown(VtermSession& s, int row, int column, const std::string& text, VtermSession::Duration timeout) {
-  return s.waitForText(row, column, text, timeout) && s.waitForSettled(timeout);
-}
-
 // The board's cells that blink, as (column, row).
 std::vector<std::pair<int, int>> blinkingCells(const VtermSession& s) {
   std::vector<std::pair<int, int>> cells;
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
-      if (s.cell(24 - 2 * row, 6 * column + 3).blink) cells.emplace_back(column, row);
+      const CellPos onScreen = boardCellOnScreen(row, column);
+      if (s.cell(onScreen.row, onScreen.column).blink) cells.emplace_back(column, row);
     }
   }
   return cells;
@@ -67,7 +64,8 @@ void expectFinished(VtermSession& s, const RulesGame& game, const std::string& m
   const Piece winner = game.outcome == Outcome::HumanWins ? HUMAN : COMPUTER;
   for (const auto& [column, row] : blinking) {
     EXPECT_EQ(game.rules.cell(row, column), winner) << column << "," << row;
-    EXPECT_EQ(s.cell(24 - 2 * row, 6 * column + 3).fg, stoneColour);
+    const CellPos onScreen = boardCellOnScreen(row, column);
+    EXPECT_EQ(s.cell(onScreen.row, onScreen.column).fg, stoneColour);
   }
   EXPECT_TRUE(showsPicture(s, {{"Nog een keer ? "}, {"f"}}, STEP, at(6, 23, 15)));
 }
@@ -86,57 +84,55 @@ TEST(Games, EachSideWinsOneThenTheProgramEndsRestored) {
   const RulesGame afterFirstMove = play(startOne, {win->front()});
 
   VtermSession s({.args = {"-s", "-g", "-m"}});
-  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   // The cursor waits right after each question.
   EXPECT_TRUE(showsPicture(s, {{"Wil jij beginnen ? "}, {"f"}}, STEP, at(25, 25, 20), CursorMark{25, 44, true}));
 
   s.sendKeys("j");
-  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
   EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(18, 57, 24), CursorMark{21, 75, true}));
   s.sendKeys(keysFor({win->front()}));
-  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
-  EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_TRUE(settledOn(s, 18, 59, "Ik neem kolom " + std::to_string(afterFirstMove.computerColumn), STEP))
       << s.screenText();
   EXPECT_TRUE(showsPicture(s, {{std::to_string(win->front())}, {"b"}}, STEP, at(21, 75, 1)));
   EXPECT_TRUE(showsPicture(s, boardPicture(afterFirstMove.rules), STEP, BOARD_REGION));
 
   s.sendKeys(keysFor(std::vector<int>(win->begin() + 1, win->end())));
-  ASSERT_TRUE(shown(s, 25, 25, " Jij wint!!! ", STEP)) << s.screenText();
-  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   expectFinished(s, one, " Jij wint!!! ", LIGHT_RED);
 
   // Replay: the question stands on the old screen, over the old result.
   s.sendKeys("j");
-  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", STEP)) << s.screenText();
   s.sendKeys("n");
   // The computer's first move comes before any key: turn 1, then the human's turn 2.
-  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
-  EXPECT_TRUE(shown(s, 18, 59, "Ik neem kolom ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  EXPECT_TRUE(settledOn(s, 18, 59, "Ik neem kolom ", STEP)) << s.screenText();
   EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(25, 1, 80)));
   s.sendKeys(keysFor(*lose));
-  ASSERT_TRUE(shown(s, 25, 25, "Ik win !!!", STEP)) << s.screenText();
-  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 25, 25, "Ik win !!!", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   expectFinished(s, two, "Ik win !!!", LIGHT_CYAN);
 
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), 0);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Games, AClickThrowsTheStoneWithTheAnimationAndEEndsTheGame) {
   const RulesGame game = play(startGame('j'), {4});
 
   VtermSession s({.args = {"-g"}});
-  ASSERT_TRUE(shown(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   s.sendKeys("y");
-  ASSERT_TRUE(shown(s, 23, 59, "Muis aktief", STEP)) << s.screenText();
-  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 23, 59, "Muis aktief", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
   s.mouseMove(14, 27);  // text column 27 lies in board column 4
   s.mouseButton(1, true);
   s.mouseButton(1, false);
-  ASSERT_TRUE(shown(s, 12, 59, "Beurt: 2", 10s)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", 10s)) << s.screenText();
   EXPECT_TRUE(showsPicture(s, panelPicture(2, game.computerColumn), STEP, PANEL));
   EXPECT_TRUE(showsPicture(s, {{"4"}, {"b"}}, STEP, at(21, 75, 1)));
   EXPECT_TRUE(showsPicture(s, boardPicture(game.rules), STEP, BOARD_REGION));
@@ -144,12 +140,11 @@ TEST(Games, AClickThrowsTheStoneWithTheAnimationAndEEndsTheGame) {
   EXPECT_TRUE(showsPicture(s, {{"╡" + std::string(78, ' ') + "╞"}, {"f"}}, STEP, at(6, 1, 80)));
 
   s.sendKeys("e");
-  ASSERT_TRUE(shown(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   EXPECT_TRUE(showsPicture(s, {{""}}, STEP, at(25, 1, 80)));
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_EQ(s.mouseMode(), 0);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 }  // namespace

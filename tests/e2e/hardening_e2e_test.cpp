@@ -10,23 +10,22 @@
 #include <vector>
 
 #include "game_timing.h"
-#include "support/vterm_session.h"
+#include "support/board_picture.h"
+#include "support/board_text.h"
+#include "support/vterm_checks.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int NO_MOUSE = 0;
+constexpr Region TURN_LINE{12, 59, 1, 22};
 
 VtermOptions game(std::vector<std::string> args) {
   VtermOptions options;
   options.args = std::move(args);
   return options;
-}
-
-bool settledOn(VtermSession& s, int row, int column, const std::string& text, VtermSession::Duration timeout) {
-  return s.waitForText(row, column, text, timeout) && s.waitForSettled(timeout);
 }
 
 // Past the title and "j": the first column question of a game the human begins.
@@ -36,42 +35,13 @@ bool atFirstColumnQuestion(VtermSession& s) {
   return settledOn(s, 12, 59, "Beurt: 1", STEP);
 }
 
-// The human's stones on the board, per column 1..8 (index 0 unused).
-std::vector<int> humanStonesPerColumn(const VtermSession& s) {
-  std::vector<int> stones(9, 0);
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 1; column <= 8; ++column) {
-      const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-      // Light red, or red made bright by bold where the terminal has eight colours.
-      if (cell.ch == FULL_BLOCK && cell.fg % 8 == LIGHT_RED % 8) ++stones[column];
-    }
-  }
-  return stones;
-}
-
-int humanStones(const VtermSession& s) {
-  int total = 0;
-  for (const int n : humanStonesPerColumn(s)) total += n;
-  return total;
-}
-
-// The terminal as the program found it: normal screen, cursor shown, no mouse reports,
-// no bracketed paste, flow control back.
-void expectGivenBack(const VtermSession& s) {
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), NO_MOUSE);
-  EXPECT_FALSE(s.bracketedPaste());
-  EXPECT_TRUE(s.flowControl());
-}
-
 // Ends the game with "e" and "n" and checks the terminal is given back whole.
 void endAndExpectRestored(VtermSession& s) {
   s.sendKeys("e");
   ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  expectGivenBack(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
@@ -111,7 +81,7 @@ TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
     }
     ASSERT_TRUE(s.waitForSettled(STEP));
     EXPECT_EQ(humanStones(s), 0) << s.screenText();
-    EXPECT_NE(s.rowText(12).find("Beurt: 1 "), std::string::npos);
+    EXPECT_TRUE(showsPicture(s, {{"Beurt: 1"}}, STEP, TURN_LINE));
   }
   {
     SCOPED_TRACE("a paste of 3");
@@ -168,16 +138,15 @@ void stopReadingWhileItPaints(VtermSession& s) {
   std::this_thread::sleep_for(100ms);
 }
 
+// How soon it ends is measured by bench/stalled-exit.
 TEST(Hardening, ATerminalThatStopsReadingStillLetsASignalEndTheProgram) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     VtermSession s(game({"-m", "-s", "-g"}));
     ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
     stopReadingWhileItPaints(s);
-    const auto sent = std::chrono::steady_clock::now();
     s.signal(sig);
-    EXPECT_EQ(s.waitForExitUnread(3s), 128 + sig);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    EXPECT_EQ(s.waitForExitUnread(STEP), 128 + sig);
     // The line discipline is given back even where the last bytes could not go out.
     EXPECT_TRUE(s.flowControl());
   }
@@ -190,23 +159,18 @@ TEST(Hardening, ATerminalThatReadsAgainSoonGetsItsScreenBack) {
   s.signal(SIGTERM);
   std::this_thread::sleep_for(150ms);
   EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
-  expectGivenBack(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Hardening, KeysTypedWhileTheWindowIsTooSmallPlayNothing) {
   VtermSession s(game({"-m", "-s", "-g"}));
   ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
   s.resize(24, 80);
-  // The notice: Dutch, then English on its own line.
-  ASSERT_TRUE(s.waitFor(
-      [&] {
-        const std::string text = s.screenText();
-        const std::size_t dutch = text.find("Maak het venster minstens 80 x 25 groot");
-        const std::size_t english = text.find("Make the window at least 80 x 25");
-        return dutch != std::string::npos && english != std::string::npos && english / 81 == dutch / 81 + 1;
-      },
-      STEP))
-      << s.screenText();
+  // The notice alone in the middle: Dutch, then English on its own line.
+  ScreenPicture notice{std::vector<std::string>(24)};
+  notice.text[11] = std::string(20, ' ') + "Maak het venster minstens 80 x 25 groot";
+  notice.text[12] = std::string(24, ' ') + "Make the window at least 80 x 25";
+  ASSERT_TRUE(showsPicture(s, notice, STEP, {1, 1, 24, 80}));
   s.sendKeys("j4");
   ASSERT_TRUE(s.waitForSettled(STEP));
   s.resize(25, 80);
@@ -246,7 +210,7 @@ TEST(Hardening, TheWindowSizeCountsNotTheEnvironment) {
     options.env = {{"COLUMNS", columns}, {"LINES", lines}};
     VtermSession s(options);
     ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-    EXPECT_EQ(s.screenText().find("Maak het venster"), std::string::npos);
+    EXPECT_TRUE(showsPicture(s, boardPicture(boardFromText(EMPTY_BOARD)), STEP, BOARD_REGION));
     endAndExpectRestored(s);
   }
 }
@@ -255,11 +219,10 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   VtermOptions options;
   options.program = GOOIBAK_TERMINAL_DRIVER;
   VtermSession s(options);
-  ASSERT_TRUE(s.waitForText(25, 80, "E", STEP));
-  ASSERT_TRUE(s.waitForSettled(STEP));
+  ASSERT_TRUE(settledOn(s, 25, 80, "E", STEP));
   ASSERT_EQ(s.altScreenEntries(), 1);
-  s.sendKeys("s");  // busy for a second: both signals wait for the next wait
-  std::this_thread::sleep_for(200ms);
+  s.sendKeys("s");  // busy until both signals are there: they wait for the next wait
+  ASSERT_TRUE(showsPicture(s, {{"busy"}}, STEP, {12, 1, 1, 80}));
   s.signal(SIGTSTP);
   s.resize(30, 100);
   // The suspend left the screen and took it back; the new size centres the picture.
@@ -267,7 +230,7 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   EXPECT_TRUE(s.waitForText(27, 90, "E", STEP)) << s.screenText();
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(STEP), 0);
-  expectGivenBack(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "game_timing.h"
 #include "support/terminal_colours.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
 
 namespace gooibak::testing {
@@ -23,6 +24,9 @@ constexpr int CLICKS = 1;
 constexpr int ANY_MOTION = 3;
 
 constexpr Region COLUMN_3_BOTTOM{22, 21, 1, 5};  // the bottom cell of board column 3
+constexpr Region FIRST_QUESTION_LINE{25, 25, 1, 20};
+constexpr Region TURN_LINE{12, 59, 1, 22};
+constexpr Region AGAIN_LINE{6, 23, 1, 15};
 
 VtermOptions withArgs(std::vector<std::string> args) {
   VtermOptions options;
@@ -50,18 +54,6 @@ bool waitNoting(VtermSession& s, int& highestMode, const std::function<bool()>& 
       timeout);
 }
 
-// The board cells that hold a stone of the human's.
-int humanStones(const VtermSession& s) {
-  int stones = 0;
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 1; column <= 8; ++column) {
-      const VtermCell cell = s.cell(24 - 2 * row, 6 * column + 3);
-      if (cell.ch == FULL_BLOCK && cell.fg == LIGHT_RED) ++stones;
-    }
-  }
-  return stones;
-}
-
 void click(VtermSession& s, int row, int column) {
   s.mouseMove(row, column);
   s.mouseButton(1, true);
@@ -77,8 +69,7 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   s.sendKeys("j");
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForText(24, 8, "   1     2     3", STEP)) << s.screenText();
-  ASSERT_TRUE(s.waitForSettled(STEP));  // the rest of the board screen
+  ASSERT_TRUE(settledOn(s, 24, 8, "   1     2     3", STEP)) << s.screenText();
 
   // The pointer is the cell under it, inverted, and leaves the cell it was on as it was.
   const VtermCell first = s.cell(10, 20), second = s.cell(14, 30);
@@ -148,20 +139,19 @@ TEST(Mouse, WheelAndOtherButtonsAreIgnored) {
 TEST(Mouse, WithoutTheMouseNoReportingIsEverSwitchedOn) {
   VtermSession s(withArgs({"-m", "-s", "-g"}));
   int highestMode = 0;
-  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(25).find("Wil jij beginnen ? ") != std::string::npos; },
-                         FIRST_QUESTION))
+  const auto showing = [&](const std::string& text, Region region) {
+    return [&s, text, region] { return showsNow(s, {{text}}, region); };
+  };
+  ASSERT_TRUE(waitNoting(s, highestMode, showing("Wil jij beginnen ?", FIRST_QUESTION_LINE), FIRST_QUESTION))
       << s.screenText();
   s.sendKeys("j");
-  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(12).find("Beurt: 1") != std::string::npos; }, STEP))
-      << s.screenText();
+  ASSERT_TRUE(waitNoting(s, highestMode, showing("Beurt: 1", TURN_LINE), STEP)) << s.screenText();
   s.sendKeys("3");
-  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(12).find("Beurt: 2") != std::string::npos; }, STEP))
-      << s.screenText();
+  ASSERT_TRUE(waitNoting(s, highestMode, showing("Beurt: 2", TURN_LINE), STEP)) << s.screenText();
   EXPECT_TRUE(showsPicture(s, {{"█████"}, {"c"}, {"1"}}, STEP, COLUMN_3_BOTTOM));
   EXPECT_EQ(humanStones(s), 1);
   s.sendKeys("e");
-  ASSERT_TRUE(waitNoting(s, highestMode, [&] { return s.rowText(6).find("Nog een keer ? ") != std::string::npos; },
-                         STEP));
+  ASSERT_TRUE(waitNoting(s, highestMode, showing("Nog een keer ?", AGAIN_LINE), STEP)) << s.screenText();
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   EXPECT_EQ(highestMode, NO_MOUSE);

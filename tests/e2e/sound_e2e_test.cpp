@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game_timing.h"
+#include "support/drop_plan.h"
+#include "support/vterm_checks.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -41,13 +43,9 @@ class FifoReader {
 
 bool stoneAt(const VtermSession& s, int row, int column) { return s.cell(row, column).ch == FULL_BLOCK; }
 
-// Milliseconds of a drop with sound, as its steps add up: the descent's four steps of
-// 100, then travel, fall and reel-back in steps of 50.
-double moveSteps(int column, int row, bool human) {
-  const int c = 6 * column + 3;
-  const int travel = human ? c - 2 : 74 - c;
-  const int reelBack = human ? c - 9 + row : 66 - c + row;
-  return 4 * 100.0 + (travel + (9 - row) + reelBack) * 50.0;
+// Milliseconds of a drop with sound, as its steps add up.
+double dropMs(int column, int row, Piece piece) {
+  return static_cast<double>(dropPlanFor(column, row, piece, false).total());
 }
 
 TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
@@ -71,14 +69,14 @@ TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
   const int column = static_cast<int>(s.cell(18, 73).ch) - '0';
   ASSERT_GE(column, 1);
   ASSERT_LE(column, 8);
-  EXPECT_NEAR(ms, moveSteps(8, 1, true) + moveSteps(column, column == 8 ? 2 : 1, false), 150.0)
-      << "the drops waited for the device";
+  // A share of the drops' planned length, so that the test's own lateness in reading counts
+  // for little: a drop that waited for the stalled device would never end.
+  const double planned = dropMs(8, 1, HUMAN) + dropMs(column, column == 8 ? 2 : 1, COMPUTER);
+  EXPECT_NEAR(ms / planned, 1.0, 0.05) << ms << " ms for " << planned << ": the drops waited for the device";
 
   s.signal(SIGTERM);
   EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM) << "the end waited for the device";
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), 0);
+  EXPECT_TRUE(terminalGivenBack(s));
   std::remove(fifo.c_str());
 }
 

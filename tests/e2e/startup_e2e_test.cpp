@@ -6,7 +6,8 @@
 #include <regex>
 
 #include "support/piped_run.h"
-#include "support/vterm_session.h"
+#include "support/vterm_checks.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -15,6 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr auto START = 10s;  // calibration (about a second) and the first picture
 constexpr auto RULES = 15s;  // the title page stands for five seconds
+constexpr Region TITLE_VERSION{16, 53, 1, 4};  // "V2.1", right of the title's letters
 const char* const CALIBRATION = R"(elapsed count = \d+ Time constant = \d+)";
 const char* const RULES_LINE = "Dit spel wordt gespeeld tussen een speler en de computer.";
 const std::vector<std::string> USAGE = {
@@ -28,27 +30,6 @@ const std::vector<std::string> USAGE = {
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-// Where the text stands on the screen (first match), as 1-based row and column.
-std::optional<std::pair<int, int>> find(const VtermSession& s, int rows, const std::string& text) {
-  for (int row = 1; row <= rows; ++row) {
-    const std::string line = s.rowText(row);
-    const auto at = line.find(text);
-    if (at == std::string::npos) continue;
-    int column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    }
-    return std::pair{row, column};
-  }
-  return std::nullopt;
-}
-
-void expectRestored(const VtermSession& s) {
-  EXPECT_FALSE(s.altScreen());
-  EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(s.mouseMode(), 0);
 }
 
 TEST(Options, EndBeforeTheScreenIsTaken) {
@@ -68,7 +49,7 @@ TEST(Options, EndBeforeTheScreenIsTaken) {
     }
     // Nothing else reached the terminal: no screen taken and given back.
     EXPECT_EQ(s.bytesReceived(), written);
-    expectRestored(s);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 
@@ -111,12 +92,12 @@ TEST(NoTerminal, UnusableTermLeavesTheTerminalAlone) {
 
 TEST(Start, ShowsTitleThenRulesAndEndsRestoredOnSigterm) {
   VtermSession s({});
-  ASSERT_TRUE(s.waitFor([&] { return find(s, 25, "V2.1").has_value(); }, START)) << s.screenText();
+  ASSERT_TRUE(showsPicture(s, {{"V2.1"}}, START, TITLE_VERSION));
   EXPECT_TRUE(s.altScreen());
   ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES)) << s.screenText();
   s.signal(SIGTERM);
   EXPECT_EQ(s.waitForExit(5s), 128 + SIGTERM);
-  expectRestored(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Start, PlainStartRunsToTheEndWithStatus0) {
@@ -127,7 +108,7 @@ TEST(Start, PlainStartRunsToTheEndWithStatus0) {
   ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", 30s)) << s.screenText();
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(10s), 0);
-  expectRestored(s);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Start, EndsAtOnceOnTerminatingSignals) {
@@ -144,10 +125,10 @@ TEST(Start, EndsAtOnceOnTerminatingSignals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VtermSession s({});
-    ASSERT_TRUE(s.waitFor([&] { return find(s, 25, "V2.1").has_value(); }, START));
+    ASSERT_TRUE(showsPicture(s, {{"V2.1"}}, START, TITLE_VERSION));
     c.end(s);
     EXPECT_EQ(s.waitForExit(5s), c.status);
-    expectRestored(s);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 
@@ -160,14 +141,15 @@ TEST(Start, EndOfInputEndsTheProgram) {
 
 TEST(Resize, SmallerShowsTheNoticeAndTheScreenComesBackUnchanged) {
   VtermSession s({});
-  ASSERT_TRUE(s.waitForText(10, 10, RULES_LINE, RULES));
-  ASSERT_TRUE(s.waitForSettled(RULES));
+  ASSERT_TRUE(settledOn(s, 10, 10, RULES_LINE, RULES));
   const std::string before = s.screenText();
   const VtermCell colourBefore = s.cell(10, 10);
 
   s.resize(20, 70);
-  EXPECT_TRUE(s.waitFor([&] { return find(s, 20, "Maak het venster minstens 80 x 25 groot").has_value(); }, 5s))
-      << s.screenText();
+  ScreenPicture notice{std::vector<std::string>(20)};
+  notice.text[9] = std::string(15, ' ') + "Maak het venster minstens 80 x 25 groot";
+  notice.text[10] = std::string(19, ' ') + "Make the window at least 80 x 25";
+  EXPECT_TRUE(showsPicture(s, notice, 5s, {1, 1, 20, 70}));
   s.resize(25, 80);
   EXPECT_TRUE(s.waitFor([&] { return s.screenText() == before; }, 5s)) << s.screenText();
   EXPECT_EQ(s.cell(10, 10).fg, colourBefore.fg);
@@ -201,10 +183,9 @@ TEST(Colours, TitleInYellowOnBlueAsTheTerminalCan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term + (c.env.empty() ? "" : " NO_COLOR=" + c.env[0].second));
     VtermSession s({.term = c.term, .env = c.env});
-    std::optional<std::pair<int, int>> at;
-    ASSERT_TRUE(s.waitFor([&] { return (at = find(s, 25, "V2.1")).has_value(); }, START));
+    ASSERT_TRUE(showsPicture(s, {{"V2.1"}}, START, TITLE_VERSION));
     ASSERT_TRUE(s.waitForSettled(START));
-    const VtermCell cell = s.cell(at->first, at->second);
+    const VtermCell cell = s.cell(TITLE_VERSION.top, TITLE_VERSION.left);
     EXPECT_EQ(cell.ch, U'V');
     EXPECT_EQ(cell.fg, c.fg);
     EXPECT_EQ(cell.bg, c.bg);

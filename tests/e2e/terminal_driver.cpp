@@ -3,10 +3,16 @@
 //   m / p / o  mouse reports: motion (pointer shown) / presses / off
 //   c          cursor on or off
 //   e          write a line on standard error, as a chatty library would
-//   s          stay busy for one second without reading (keys typed meanwhile wait)
+//   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
+//              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/terminal_host.h"
@@ -59,6 +65,16 @@ void showInput(TextScreen& screen, const std::string& keys, const PointerReport*
   }
 }
 
+// What the busy driver waits for: a key typed, or a suspend and a resize both pending, for
+// the next wait to take both.
+bool somethingWaits() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0) return true;
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGTSTP) == 1 && sigismember(&pending, SIGWINCH) == 1;
+}
+
 }  // namespace
 
 int main() {
@@ -103,10 +119,13 @@ int main() {
           case 'e': std::fputs("noise on standard error\n", stderr); break;
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
           case 's': {
+            screen.setTextPosition(12, 1);
+            screen.outText("busy");
             screen.present();
-            const TimePoint until = host->clock().now() + Milliseconds(1000);
-            while (host->clock().now() < until) {
-            }
+            const TimePoint until = host->clock().now() + Milliseconds(10000);
+            while (host->clock().now() < until && !somethingWaits()) std::this_thread::sleep_for(Milliseconds(1));
+            screen.setTextPosition(12, 1);
+            screen.outText("    ");
             break;
           }
           case 'q':

@@ -5,7 +5,8 @@
 #include <csignal>
 
 #include "support/terminal_colours.h"
-#include "support/vterm_session.h"
+#include "support/vterm_checks.h"
+#include "support/vterm_picture.h"
 
 namespace gooibak::testing {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto UP = 5s;
+constexpr Region TOP_LINE{1, 1, 1, 80};  // the driver's banner, in yellow on blue
 
 VtermOptions driver(std::string term = "xterm-256color", int rows = 25, int columns = 80) {
   VtermOptions options;
@@ -35,7 +37,7 @@ TEST(Presenter, ColoursGlyphsAndBlinkPerTerminal) {
     SCOPED_TRACE(c.term);
     VtermSession s(driver(c.term));
     ASSERT_TRUE(started(s)) << s.screenText();
-    EXPECT_EQ(s.rowText(1).rfind("╔══ terminal ══╗", 0), 0u) << s.rowText(1);
+    EXPECT_TRUE(showsPicture(s, {{"╔══ terminal ══╗"}, {"e"}, {"1"}}, UP, TOP_LINE));
     for (int colour = 0; colour < 16; ++colour) {
       const VtermCell cell = s.cell(3, 1 + colour);
       SCOPED_TRACE(colour);
@@ -57,7 +59,7 @@ TEST(Presenter, GlyphsStayUnicodeWhateverTheLocale) {
     options.env = {{"LC_ALL", locale}};
     VtermSession s(options);
     ASSERT_TRUE(started(s));
-    EXPECT_EQ(s.rowText(1).rfind("╔══ terminal ══╗", 0), 0u) << s.rowText(1);
+    EXPECT_TRUE(showsPicture(s, {{"╔══ terminal ══╗"}}, UP, TOP_LINE));
   }
 }
 
@@ -67,8 +69,7 @@ TEST(Presenter, SendsOnlyWhatChanged) {
   ASSERT_TRUE(s.waitForSettled(UP));
   const std::size_t before = s.bytesReceived();
   s.sendKeys("a");  // the driver echoes it: two cells change
-  ASSERT_TRUE(s.waitForText(10, 1, "keys:a ", UP));
-  ASSERT_TRUE(s.waitForSettled(UP));
+  ASSERT_TRUE(settledOn(s, 10, 1, "keys:a ", UP));
   // A repaint of the whole picture is well over a thousand bytes.
   EXPECT_LT(s.bytesReceived() - before, 80u);
 }
@@ -88,6 +89,7 @@ TEST(Input, KeysArriveInOrderEvenWhileTheProgramIsBusy) {
   VtermSession s(driver());
   ASSERT_TRUE(started(s));
   s.sendKeys("s");
+  ASSERT_TRUE(showsPicture(s, {{"busy"}}, UP, {12, 1, 1, 80}));
   s.sendKeys("ab");
   s.sendKeys("\x1bOA");  // cursor up, as the terminal sends it in keypad mode: no character
   s.sendKeys("C");
@@ -162,19 +164,21 @@ TEST(Lifecycle, TheWayOutRestoresTheTerminal) {
     c.end(s);
     EXPECT_EQ(s.waitForExit(UP), c.status);
     if (c.status == 128 + SIGHUP) continue;  // nobody is left to see the terminal
-    EXPECT_FALSE(s.altScreen());
-    EXPECT_TRUE(s.cursorVisible());
-    EXPECT_EQ(s.mouseMode(), 0);
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 
 TEST(Lifecycle, StandardErrorStaysOffTheScreen) {
   VtermSession s(driver());
   ASSERT_TRUE(started(s));
+  ASSERT_TRUE(s.waitForSettled(UP));
+  // Only the echo of the key changes the picture; the line would be written before it.
+  constexpr Region ABOVE{1, 1, 9, 80}, KEYS{10, 1, 1, 80}, BELOW{11, 1, 15, 80};
+  const ScreenPicture above = pictureOf(s, ABOVE), below = pictureOf(s, BELOW);
   s.sendKeys("e");
-  // The line would be written before the echo of the key is drawn.
-  ASSERT_TRUE(s.waitForText(10, 1, "keys:e ", UP));
-  EXPECT_EQ(s.screenText().find("standard error"), std::string::npos) << s.screenText();
+  ASSERT_TRUE(showsPicture(s, {{"keys:e"}}, UP, KEYS));
+  EXPECT_TRUE(showsPicture(s, above, 0ms, ABOVE));
+  EXPECT_TRUE(showsPicture(s, below, 0ms, BELOW));
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(UP), 0);
 }

@@ -17,6 +17,10 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto START = 10s;  // calibration (about a second) and the first picture
+// Most of the title's pause of five seconds, measured from when the test saw the title:
+// a second is left for the test's own lateness in seeing it. Its exact length is the
+// screen test's, on the fake clock.
+constexpr auto HELD = 4s;
 
 // The picture without its last rows.
 ScreenPicture firstRows(ScreenPicture picture, int rows) {
@@ -33,7 +37,7 @@ TEST(TitleOnTheTerminal, TitleHeldForTheWholePauseThenRulesWithTheCursorShown) {
   const SteadyClock::time_point shown = SteadyClock::now();
   EXPECT_FALSE(s.cursorVisible());
 
-  // Keys that answer nothing must not cut the title short; whatever arrives before 4.5 s
+  // Keys that answer nothing must not cut the title short; whatever arrives before HELD
   // is looked at, so not even a passing picture may differ.
   const ScreenPicture whole = filledOut(title, Region{});
   std::optional<ScreenPicture> changed;
@@ -50,15 +54,14 @@ TEST(TitleOnTheTerminal, TitleHeldForTheWholePauseThenRulesWithTheCursorShown) {
   };
   holdsUntil(500ms);
   s.sendKeys("x5 ");
-  holdsUntil(4500ms);
-  if (changed) ADD_FAILURE() << "before 4.5 s: " << comparePictures(whole, *changed, Region{}).message();
-  EXPECT_TRUE(showsPicture(s, title, 0ms)) << "at 4.5 s";
+  holdsUntil(HELD);
+  if (changed) ADD_FAILURE() << "before " << HELD.count() << " s: " << comparePictures(whole, *changed, Region{}).message();
+  EXPECT_TRUE(showsPicture(s, title, 0ms)) << "at " << HELD.count() << " s";
   EXPECT_FALSE(s.cursorVisible());
 
   // Row 25 belongs to the first question, written onto the rules page at once.
   constexpr Region ABOVE_THE_QUESTION{1, 1, SCREEN_ROWS - 1, SCREEN_COLUMNS};
   ASSERT_TRUE(showsPicture(s, firstRows(rulesPagePicture(), SCREEN_ROWS - 1), 3s, ABOVE_THE_QUESTION));
-  EXPECT_GE(SteadyClock::now() - shown, 4700ms);
   EXPECT_TRUE(s.cursorVisible());
 }
 

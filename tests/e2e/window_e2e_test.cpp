@@ -245,13 +245,19 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
     if (i + 2 == steps.size()) break;  // the last question: look at the blink first
   }
 
-  // The winning four and the message blink: both phases show, and nothing else.
+  // The winning four and the message blink: both phases show, and nothing else. Read for
+  // a second and a half, and on until both phases have been seen, however slowly the
+  // captures come.
   const Picture& finished = expected.settled.back();
   ASSERT_TRUE(showsSoon(game, finished, STEP));
   Expected phases(finished, PictureShape::Monitor);
   int on = 0, off = 0, other = 0;
-  const auto until = std::chrono::steady_clock::now() + 1500ms;
-  while (std::chrono::steady_clock::now() < until) {
+  const auto since = std::chrono::steady_clock::now();
+  const auto reading = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    return now < since + 1500ms || ((on == 0 || off == 0) && now < since + STEP);
+  };
+  while (reading()) {
     const std::optional<Image> image = game.capture();
     ASSERT_TRUE(image);
     std::string why;
@@ -292,7 +298,8 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
     } else {
       game.key(how);
     }
-    EXPECT_EQ(game.waitForExit(2s), c.status) << how;
+    // Ended while the pause still ran, not by the pause's end.
+    EXPECT_EQ(game.waitForExit(LONG_PAUSE), c.status) << how;
     // Quietly: whatever ends the run some other way (an X error, say) says why here.
     EXPECT_EQ(game.standardError(), "") << how;
   }

@@ -12,8 +12,8 @@
 #include "devices/speaker.h"
 #include "platform/program_end.h"
 #include "platform/text/text_colour.h"
-#include "screen/board_screen.h"
 #include "support/board_picture.h"
+#include "support/board_text.h"
 #include "support/fake_machine.h"
 #include "support/game_search.h"
 
@@ -313,7 +313,8 @@ TEST(GameLoop, ScriptedGamesShowTheirMessagesAndEndState) {
     int blinking = 0;
     for (int row = 1; row <= 8; ++row) {
       for (int column = 1; column <= 8; ++column) {
-        blinking += rig.grid().at(cellTextRow(row), cellTextColumn(column)).blink() ? 1 : 0;
+        const CellPos at = testing::boardCellOnScreen(row, column);
+        blinking += rig.grid().at(at.row, at.column).blink() ? 1 : 0;
       }
     }
     const bool won = p.last.outcome == Outcome::HumanWins || p.last.outcome == Outcome::ComputerWins;

@@ -12,12 +12,14 @@
 #include "devices/mouse.h"
 #include "game/game_loop.h"
 #include "screen/screen_colours.h"
+#include "support/board_text.h"
 #include "support/fake_host.h"
 #include "support/parts_host.h"
 
 namespace gooibak {
 namespace {
 
+using testing::boardCellOnScreen;
 using testing::FakeClock;
 using testing::PartsHost;
 
@@ -143,7 +145,7 @@ class Player final : public InputPump {
       if (click) {
         // Anywhere on the column's text columns, on any row of the board.
         ++clicks;
-        const CellPos at{8 + pick(15), 6 * column + 3 + pick(6)};
+        const CellPos at{8 + pick(15), boardCellOnScreen(1, column).column + pick(6)};
         sink_->pointer(PointerReport{at, true, false});
         sink_->pointer(PointerReport{at, false, true});
       } else {
@@ -164,7 +166,8 @@ class Player final : public InputPump {
         ASSERT_EQ(piece != EMPTY, row <= height) << "column " << column << " row " << row;
         humans += piece == HUMAN;
         computers += piece == COMPUTER;
-        const Cell shown = terminal_.grid.at(24 - 2 * row, 6 * column + 3);
+        const CellPos at = boardCellOnScreen(row, column);
+        const Cell shown = terminal_.grid.at(at.row, at.column);
         if (piece == EMPTY) {
           ASSERT_NE(shown.ch, FULL_BLOCK) << "column " << column << " row " << row;
         } else {
@@ -201,38 +204,56 @@ class Player final : public InputPump {
   int lastComputerStones_ = -1;
 };
 
-TEST(Soak, AThousandGamesStayConsistentWithFlatMemory) {
+// The thousand games, on a colour screen with fast display and no sound to begin with.
+struct SoakRun {
+  SoakRun() {
+    rules.humanPiece = HUMAN;
+    rules.computerPiece = COMPUTER;
+    settings.colourScreen = 1;
+    settings.fastDisplay = 1;
+    settings.soundOff = 1;
+  }
+  void play() {
+    TextScreen screen(host.terminal());
+    screen.setBackgroundColour(colour_role::COLOUR_BACKGROUND);
+    Devices devices(settings, screen, host);
+    settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
+    ASSERT_EQ(settings.noMouse, 0);
+    setUpMouse(devices);
+    Game game{devices, rules, {}};
+    ASSERT_NO_THROW(playGames(game));
+    EXPECT_EQ(player.games, GAMES);
+  }
+
   RulesState rules;
-  rules.humanPiece = HUMAN;
-  rules.computerPiece = COMPUTER;
   Settings settings;
-  settings.colourScreen = 1;
-  settings.fastDisplay = 1;
-  settings.soundOff = 1;
   FakeClock clock;
   LastFrame terminal;
-  Player player(clock, terminal, rules, settings);
+  Player player{clock, terminal, rules, settings};
   Silent silent;
   std::ostringstream discard;
-  PartsHost host({.clock = clock, .input = player, .audio = silent, .out = discard, .terminal = terminal, .reportsMouse = true});
-  TextScreen screen(host.terminal());
-  screen.setBackgroundColour(colour_role::COLOUR_BACKGROUND);
-  Devices devices(settings, screen, host);
-  settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
-  ASSERT_EQ(settings.noMouse, 0);
-  setUpMouse(devices);
-  Game game{devices, rules, {}};
-  ASSERT_NO_THROW(playGames(game));
+  PartsHost host{{.clock = clock, .input = player, .audio = silent, .out = discard, .terminal = terminal, .reportsMouse = true}};
+};
 
-  EXPECT_EQ(player.games, GAMES);
+TEST(Soak, AThousandGamesStayConsistent) {
+  SoakRun run;
+  ASSERT_NO_FATAL_FAILURE(run.play());
   // The random player did all it was meant to, many times over.
-  EXPECT_GT(player.moves, 4 * GAMES);
-  EXPECT_GT(player.clicks, GAMES);
-  EXPECT_GT(player.animatedMoves, GAMES / 10);
-  EXPECT_GT(player.refusals, 10);
-  // Nothing of a finished game stays behind (the allocator's count; under the address
-  // sanitizer, which keeps its own, the leak check stands in for it).
-  EXPECT_LE(player.memoryAtEnd, player.memoryAtGame100 + 64 * 1024);
+  EXPECT_GT(run.player.moves, 4 * GAMES);
+  EXPECT_GT(run.player.clicks, GAMES);
+  EXPECT_GT(run.player.animatedMoves, GAMES / 10);
+  EXPECT_GT(run.player.refusals, 10);
+}
+
+TEST(Soak, NothingOfAFinishedGameStaysInMemory) {
+  // AddressSanitizer brings an allocator of its own, whose blocks mallinfo2 does not count.
+  if (mallinfo2().uordblks == 0) {
+    GTEST_SKIP() << "mallinfo2 counts nothing here (AddressSanitizer's allocator), so the memory bound could not "
+                    "fail; the sanitizer's leak check stands in for it";
+  }
+  SoakRun run;
+  ASSERT_NO_FATAL_FAILURE(run.play());
+  EXPECT_LE(run.player.memoryAtEnd, run.player.memoryAtGame100 + 64 * 1024);
 }
 
 }  // namespace

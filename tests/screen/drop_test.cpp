@@ -10,6 +10,8 @@
 #include "platform/text/cp437.h"
 #include "platform/text/text_colour.h"
 #include "screen/board_screen.h"
+#include "support/board_text.h"
+#include "support/drop_plan.h"
 #include "support/fake_host.h"
 #include "support/frame_log.h"
 #include "support/screen_picture.h"
@@ -17,7 +19,14 @@
 namespace gooibak {
 namespace {
 
+using testing::boardCellOnScreen;
+using testing::DESCENT;
+using testing::DropPhase;
+using testing::DropPlan;
+using testing::FALL;
 using testing::FrameLog;
+using testing::REEL_BACK;
+using testing::TRAVEL;
 using testing::RecordingAudio;
 
 // The glyphs on a row from a column on, as readable UTF-8.
@@ -33,42 +42,14 @@ bool looksAlike(const Cell& a, const Cell& b) {
   return a.ch == ' ' || (a.foreground() == b.foreground() && a.blink() == b.blink());
 }
 
-enum Phase { DESCENT, TRAVEL, FALL, REEL_BACK, PHASES };
-
-// The steps of one drop and the time each takes, from the table of the animation.
-struct StepPlan {
-  std::array<int, PHASES> steps;
-  std::array<int, PHASES> stepMs;
-
-  // The moment a step of a phase starts; the end of the last phase is total().
-  long long startOf(Phase phase, int step) const { return endOfPhasesBefore(phase) + static_cast<long long>(step) * stepMs[phase]; }
-  long long total() const { return endOfPhasesBefore(PHASES); }
-
- private:
-  long long endOfPhasesBefore(int phase) const {
-    long long t = 0;
-    for (int p = 0; p < phase; ++p) t += static_cast<long long>(steps[p]) * stepMs[p];
-    return t;
-  }
-};
-
-StepPlan planFor(int column, int row, Piece piece, bool soundOff) {
-  const int c = cellTextColumn(column);
-  const bool human = piece == HUMAN;
-  StepPlan plan{};
-  plan.steps = {4, human ? c - 2 : 74 - c, 9 - row, human ? c - 9 + row : 66 - c + row};
-  plan.stepMs = soundOff ? std::array<int, PHASES>{50, 20, 50, 20} : std::array<int, PHASES>{100, 50, 50, 50};
-  return plan;
-}
-
 // The speaker with sound on: a click per step, one stepping tone through the fall.
-std::vector<RecordingAudio::Call> speakerCallsFor(const StepPlan& plan) {
+std::vector<RecordingAudio::Call> speakerCallsFor(const DropPlan& plan) {
   const auto pitch = [](double hz) { return pitchForDivisor(speakerDivisor(hz)); };
   const auto at = [](long long ms) { return TimePoint{} + Milliseconds(ms); };
   std::vector<RecordingAudio::Call> calls;
-  for (int phase = DESCENT; phase < PHASES; ++phase) {
+  for (int phase = DESCENT; phase < testing::DROP_PHASES; ++phase) {
     for (int step = 0; step < plan.steps[phase]; ++step) {
-      const long long t = plan.startOf(static_cast<Phase>(phase), step);
+      const long long t = plan.startOf(static_cast<DropPhase>(phase), step);
       if (phase == FALL) {
         calls.push_back({RecordingAudio::Call::Tone, pitch(1000.0 - 100.0 * step), at(t)});
         continue;
@@ -82,7 +63,7 @@ std::vector<RecordingAudio::Call> speakerCallsFor(const StepPlan& plan) {
 
 // Glyphs expected at the start of a step, from (row, column) on, and their colours when given.
 struct Picture {
-  Phase phase;
+  DropPhase phase;
   int step;
   int row;
   int column;
@@ -173,7 +154,7 @@ TEST(DropStone, StepsTimesPicturesAndSoundsFollowTheTable) {
   for (const DropCase& c : dropCases()) {
     SCOPED_TRACE(c.name);
     DropRun run(c);
-    const StepPlan plan = planFor(c.column, c.row, c.piece, c.soundOff);
+    const DropPlan plan = testing::dropPlanFor(c.column, c.row, c.piece, c.soundOff);
 
     EXPECT_EQ(run.host.clockImpl.elapsedMs(), c.fastDisplay ? 0 : plan.total());
     const bool sounds = !c.soundOff && !c.fastDisplay;
@@ -210,8 +191,9 @@ TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
     const int background = run.screen.backgroundColour();
 
     CellGrid expected = run.before;
-    for (int column = cellTextColumn(c.column); column < cellTextColumn(c.column) + 5; ++column) {
-      expected.at(cellTextRow(c.row), column) = Cell{0xDB, makeAttribute(stoneColour, background)};
+    const CellPos cell = boardCellOnScreen(c.row, c.column);
+    for (int column = cell.column; column < cell.column + 5; ++column) {
+      expected.at(cell.row, column) = Cell{0xDB, makeAttribute(stoneColour, background)};
     }
     if (!c.fastDisplay) {
       const int edge = human ? 1 : SCREEN_COLUMNS;

@@ -13,14 +13,16 @@
 namespace gooibak {
 namespace {
 
+using testing::boardCellOnScreen;
 using testing::BoardText;
 
 // Reads the board back off the screen in the notation of BoardText, a blinking stone in
 // lower case. A cell whose five characters are not one stone of the screen kind is '?'.
 char stoneShown(const CellGrid& grid, const Settings& settings, int background, int column, int row) {
-  const Cell first = grid.at(cellTextRow(row), cellTextColumn(column));
+  const CellPos at = boardCellOnScreen(row, column);
+  const Cell first = grid.at(at.row, at.column);
   for (int i = 1; i < 5; ++i) {
-    if (!(grid.at(cellTextRow(row), cellTextColumn(column) + i) == first)) return '?';
+    if (!(grid.at(at.row, at.column + i) == first)) return '?';
   }
   if (first.background() != background) return '?';
   if (first.ch == ' ') return first.blink() ? '?' : '.';
@@ -122,7 +124,8 @@ TEST(WinningLine, MarksTheFourStonesOfTheLine) {
       for (int column = 1; column <= 8; ++column) {
         if (rules.cell(row, column) == EMPTY) continue;
         const std::string_view stone = stoneGlyph(screen, settings, rules.cell(row, column));
-        screen.setTextPosition(cellTextRow(row), cellTextColumn(column));
+        const CellPos at = boardCellOnScreen(row, column);
+        screen.setTextPosition(at.row, at.column);
         screen.outText(stone);
       }
     }

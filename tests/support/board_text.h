@@ -1,15 +1,21 @@
 #pragma once
 // Boards for tests, written as eight text lines, top row (row 8) first:
 // '.' empty, 'H' the human's stone, 'C' the computer's. Column 1 is the leftmost character.
+// And where each board cell stands on the text screen.
 
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/text/cell_grid.h"
 #include "rules/board.h"
 
 namespace gooibak::testing {
+
+// The text screen's row and the first of the five columns of the board cell in `row`
+// (1 at the bottom) and `column` (1 at the left).
+constexpr CellPos boardCellOnScreen(int row, int column) { return {24 - 2 * row, 6 * column + 3}; }
 
 using BoardText = std::array<std::string_view, 8>;
 

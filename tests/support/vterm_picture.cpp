@@ -72,6 +72,11 @@ CursorMark cursorOf(const VtermSession& s) {
   return {row, column, s.cursorVisible()};
 }
 
+bool showsNow(const VtermSession& s, const ScreenPicture& expected, Region region) {
+  const ScreenPicture want = filledOut(expected, region);
+  return matches(want, pictureOf(s, region, &want), std::nullopt, cursorOf(s));
+}
+
 ::testing::AssertionResult showsPicture(VtermSession& s, const ScreenPicture& expected,
                                         VtermSession::Duration timeout, Region region,
                                         std::optional<CursorMark> cursor) {

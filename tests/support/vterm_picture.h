@@ -26,6 +26,9 @@ ScreenPicture pictureOf(const VtermSession& s, Region region = {}, const ScreenP
 // The cursor of the terminal.
 CursorMark cursorOf(const VtermSession& s);
 
+// Whether the region shows the picture now, for a condition of the test's own wait.
+bool showsNow(const VtermSession& s, const ScreenPicture& expected, Region region = {});
+
 // Waits up to the timeout for the region to show the picture (and the cursor, when one is
 // given); on failure both pictures side by side and the actual one to paste.
 ::testing::AssertionResult showsPicture(VtermSession& s, const ScreenPicture& expected,

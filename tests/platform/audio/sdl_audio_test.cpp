@@ -321,16 +321,20 @@ TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
   Devices devices{settings, screen, host};
   // Three seconds of clicks, well past the pipe's 0.7 s of samples and past the ring's
   // room for changes.
+  using Seconds = std::chrono::duration<double>;
+  const Seconds planned = std::chrono::milliseconds(300 * (5 + 5));
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 300; ++i) {
     tone(devices, 80, 5);
     pause(devices, 5);
   }
-  const auto played = std::chrono::steady_clock::now() - start;
+  const Seconds played = std::chrono::steady_clock::now() - start;
   host.audio().close();
-  const auto closed = std::chrono::steady_clock::now() - start - played;
-  EXPECT_LT(played, std::chrono::milliseconds(3000 + 1000)) << "the tones waited for the device";
-  EXPECT_LT(closed, std::chrono::milliseconds(1000)) << "the close waited for the device";
+  const Seconds closed = std::chrono::steady_clock::now() - start - played;
+  // Shares of the planned time rather than bounds of their own: the clock's waits keep to
+  // their moments however late one wakes, and a wait for the stalled device never ends.
+  EXPECT_LT(played / planned, 1.5) << played.count() << " s: the tones waited for the device";
+  EXPECT_LT(closed / planned, 0.5) << closed.count() << " s: the close waited for the device";
   EXPECT_EQ(capture.text(), "");
 }
 

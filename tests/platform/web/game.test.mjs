@@ -35,7 +35,10 @@ test(`a whole game with ${s.method}`, async () => {
 });
 
 // The last picture (the winning four, the result message) blinks as the VGA does: both
-// phases are shown, switching every 16 frames of 70 Hz, with the page's timer alone.
+// phases are shown, switching every 16 frames of 70 Hz, with the page's timer alone. The
+// page times each switch from the clock, so a timer that fires late moves that switch
+// alone: the period over three seconds of switches is what the test holds to, within 5 %.
+// How late single switches come is measured by bench/web-figures.mjs.
 async function checkBlinking(page, s) {
   const last = `step${s.steps.length - 2}`;
   assert.ok(blinks(s, last), 'the end of a won game blinks');
@@ -43,10 +46,10 @@ async function checkBlinking(page, s) {
   await waitForPicture(page, s, last, 2000, 'off');
   await waitForPicture(page, s, last, 2000, 'on');
   const before = await page.evaluate(() => window.__gooibak.putTimes.length);
-  await new Promise((r) => setTimeout(r, 1500));
+  await new Promise((r) => setTimeout(r, 3000));
   const times = (await page.evaluate(() => window.__gooibak.putTimes)).slice(before);
-  const gaps = times.slice(1).map((t, i) => t - times[i]);
   const PHASE_MS = 16000 / 70;
-  assert.ok(gaps.length >= 4, `pictures while blinking: ${times.length}`);
-  for (const gap of gaps) assert.ok(Math.abs(gap - PHASE_MS) < 30, `blink phase of ${gap.toFixed(1)} ms, not ${PHASE_MS.toFixed(1)}`);
+  assert.ok(times.length >= 8, `pictures while blinking: ${times.length}`);
+  const period = (times[times.length - 1] - times[0]) / (times.length - 1);
+  assert.ok(Math.abs(period / PHASE_MS - 1) < 0.05, `blink phases of ${period.toFixed(1)} ms on the whole, not ${PHASE_MS.toFixed(1)}`);
 }
