@@ -299,7 +299,7 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
       game.key(how);
     }
     // Ended while the pause still ran, not by the pause's end.
-    EXPECT_EQ(game.waitForExit(LONG_PAUSE), c.status) << how;
+    EXPECT_EQ(game.waitForExit(ScriptPump::LONG_PAUSE), c.status) << how;
     // Quietly: whatever ends the run some other way (an X error, say) says why here.
     EXPECT_EQ(game.standardError(), "") << how;
   }
