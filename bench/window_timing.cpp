@@ -1,7 +1,8 @@
 // The window (-w) on a virtual X display of its own: what it costs while it waits (CPU
-// and wakeups per second, all threads), and the time from a key to the changed picture;
-// then, with sound on and SDL choosing its own driver, the wakeups of each thread by name
-// at the first question, at the pick and at the pick after a drop.
+// and wakeups per second, all threads), and the time from a key to the changed picture, in
+// the first window (1200 x 900 of 1600 x 1000) and over the whole screen; then, with sound
+// on and SDL choosing its own driver, the wakeups of each thread by name at the first
+// question, at the pick and at the pick after a drop.
 //
 // usage: window_timing [seconds of each idle measurement, default 10]
 // Goal: no CPU and no wakeups while nothing blinks (at most 0.2 per second with sound).
@@ -135,10 +136,11 @@ class CellReader {
   std::vector<unsigned long> cell(CellPos pos) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(x_, window_, &attributes);
-    const PictureRect fit = fitPicture(attributes.width, attributes.height);
-    const int w = CELL_WIDTH * fit.scale, h = CELL_HEIGHT * fit.scale;
-    XImage* image = XGetImage(x_, window_, fit.x + (pos.column - 1) * w, fit.y + (pos.row - 1) * h,
-                              static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    const PictureRect fit = fitPicture(attributes.width, attributes.height, PictureShape::Monitor);
+    const PictureRect in = cellInWindow(fit, pos);
+    const int w = in.width, h = in.height;
+    XImage* image = XGetImage(x_, window_, in.x, in.y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
     std::vector<unsigned long> pixels;
     if (image == nullptr) return pixels;
     for (int y = 0; y < h; ++y) {
@@ -188,6 +190,16 @@ std::vector<double> keyToPicture(const VirtualDisplay& display, const WindowedGa
   return ms;
 }
 
+void reportLatency(const char* what, std::vector<double> ms) {
+  if (ms.empty()) {
+    std::printf("%s: no change seen\n", what);
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s (%zu keys): median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n", what, ms.size(),
+              ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+}
+
 void report(const char* what, const Idle& idle, pid_t pid) {
   std::printf("%-52s CPU %.2f %% of a core, %.1f wakeups/s (%d threads)\n", what, idle.cpuPercent,
               idle.wakeupsPerSecond, threadsOf(pid));
@@ -216,13 +228,13 @@ int run(double seconds) {
   const Idle board = measureIdle(game.pid(), seconds);
   report("board, waiting for a column, pointer shown:", board, game.pid());
 
-  const std::vector<double> latency = keyToPicture(display, game);
-  if (!latency.empty()) {
-    std::vector<double> sorted = latency;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("key to changed picture (%zu keys): median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
-                sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
-  }
+  reportLatency("key to changed picture, first window", keyToPicture(display, game));
+  // The same over the whole screen, where the most pixels are scaled and shown.
+  game.key("alt+Return");
+  std::this_thread::sleep_for(SETTLE);
+  reportLatency("key to changed picture, whole screen", keyToPicture(display, game));
+  game.key("alt+Return");
+  std::this_thread::sleep_for(SETTLE);
 
   // The letters left g and s toggled an even number of times: as they were.
   for (const int column : *win) {

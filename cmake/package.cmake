@@ -28,7 +28,7 @@ add_custom_target(gooibak_release_files ALL DEPENDS ${GOOIBAK_RELEASE_FILES})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gooibak)
 set(CPACK_PACKAGE_VENDOR "the GOOIBAK team")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer in a text terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer, in a window or a terminal")
 # The lines under the summary in the package's Description, at most 80 characters.
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Throw your stones into the eight columns of the board, one side after the"
@@ -38,8 +38,14 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "The game looks and sounds like the old PC text-mode game it comes from: the"
   "coloured board screen, the stones falling from their corners, the blinking"
   "winning line and the speaker's tones. All texts on the screen are in Dutch;"
-  "the manual page translates them. It is played with the keys or the mouse in"
-  "a terminal of at least 80 columns by 25 rows.")
+  "the manual page translates them."
+  ""
+  "There are two ways to play, with the keys or the mouse. From the desktop's"
+  "menu (or gooibak -w) it opens a window of its own that draws the PC's text"
+  "mode in the monitor's shape, as large as the window or the whole screen"
+  "allows. In a terminal of at least 80 columns by 25 rows, gooibak plays in"
+  "the terminal itself.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GOOIBAK_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -14,8 +14,11 @@
 namespace gooibak {
 namespace {
 
-// What the window says without a display; the module's window says the same.
-constexpr const char* NO_DISPLAY = "gooibak: geen beeldscherm gevonden (DISPLAY)";
+// What -w says when the program's own SDL module is not where it was installed.
+constexpr const char* NO_MODULE =
+    "gooibak: kan geen venster openen: gooibak-sdl.so ontbreekt\n"
+    "gooibak: cannot open a window: the program's module gooibak-sdl.so is missing; "
+    "reinstall gooibak, or play in a terminal without -w\n";
 constexpr int COLOUR_TEXT_MODE = 3;
 // PulseAudio's system-wide server, which needs no runtime folder of the user's.
 constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
@@ -136,7 +139,7 @@ int MissingWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 void MissingWindow::waitUntil(std::optional<TimePoint> deadline) { sleepUntil(deadline, waitMask_); }
 
 bool MissingWindow::open() {
-  quiet_->say(NO_DISPLAY);
+  quiet_->say(NO_MODULE);
   return false;
 }
 

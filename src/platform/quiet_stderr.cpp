@@ -39,7 +39,7 @@ void QuietStderr::end() {
 
 void QuietStderr::say(std::string_view line) {
   std::string text(line);
-  text += '\n';
+  if (text.empty() || text.back() != '\n') text += '\n';
   const std::lock_guard lock(mutex_);
   const int fd = holders_ > 0 && saved_ >= 0 ? saved_ : STDERR_FILENO;
   std::fflush(stderr);

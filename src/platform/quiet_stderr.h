@@ -31,7 +31,7 @@ class QuietStderr {
     QuietStderr& owner_;
   };
 
-  // Writes the line and a newline to the real standard error.
+  // Writes the lines to the real standard error, ended by a newline.
   void say(std::string_view line);
 
  private:

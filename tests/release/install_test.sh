@@ -18,14 +18,16 @@ rm -f "$root.log"
 
 # Exactly these files, nothing more.
 icon_sizes="128 16 22 24 256 32 48 512 64"
+screenshots="game title won"
 expected=$(LC_ALL=C sort <<EOF
 usr/games/gooibak
 usr/$module_dir/gooibak-sdl.so
-usr/share/applications/gooibak.desktop
+usr/share/applications/nl.gooibak.gooibak.desktop
 usr/share/doc/gooibak/CHANGELOG.md
 usr/share/doc/gooibak/LICENSE
 usr/share/doc/gooibak/README.md
 usr/share/doc/gooibak/font-copyright.txt
+$(for shot in $screenshots; do echo "usr/share/doc/gooibak/screenshots/gooibak-$shot.png"; done)
 $(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/gooibak.png"; done)
 usr/share/icons/hicolor/scalable/apps/gooibak.svg
 usr/share/icons/hicolor/symbolic/apps/gooibak-symbolic.svg
@@ -90,11 +92,23 @@ for option in -m -g -s -w --version --help; do
     fail "the manual page does not describe $option"
 done
 
-# Desktop entry and metadata as the desktop tools see them.
-out=$(desktop-file-validate "$root/usr/share/applications/gooibak.desktop" 2>&1) && [ -z "$out" ] ||
+# Desktop entry and metadata as the desktop tools see them, the entry named after the
+# metadata's id, and each screenshot the metadata names installed, of the size it gives.
+metainfo=$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml
+out=$(desktop-file-validate "$root/usr/share/applications/nl.gooibak.gooibak.desktop" 2>&1) && [ -z "$out" ] ||
   fail "desktop-file-validate: $out"
-out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml" 2>&1) ||
-  fail "appstreamcli validate: $out"
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+[ -f "$root/usr/share/applications/$id.desktop" ] || fail "no desktop entry named after the id $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the launchable is not $id.desktop"
+named=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\3 \1 x \2|p' "$metainfo")
+[ "$(echo "$named" | wc -l)" = 3 ] || fail "the metadata does not name three screenshots: $named"
+while read -r shot size; do
+  file -b "$root/usr/share/doc/gooibak/screenshots/$shot" | grep -q "^PNG image data, $size," ||
+    fail "screenshot $shot is not an installed PNG of $size"
+done <<EOF
+$named
+EOF
 
 # One version everywhere: the newest changelog entry and the newest release in the metadata.
 newest=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$source/CHANGELOG.md" | head -n 1)

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/program_end.h"
@@ -14,19 +15,17 @@
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/x_desktop.h"
 #include "platform/window/x_errors.h"
 
 namespace gooibak {
 namespace {
 
-constexpr const char* NO_DISPLAY = "gooibak: geen beeldscherm gevonden (DISPLAY)";
-constexpr const char* NO_WINDOW = "gooibak: kan geen venster openen";
 constexpr const char* WINDOW_TITLE = "GOOIBAK";
 // The window closed counts as the end of input, which is a hang-up for the terminal.
 constexpr int CLOSED_STATUS = 128 + SIGHUP;
 constexpr int COLOUR_TEXT_MODE = 3;
-// Room left on the desktop around the first window, for its frame and the panels.
-constexpr int DESKTOP_SHARE_PERCENT = 90;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
 // entry's icon comes from the icon theme instead.
 constexpr int WINDOW_ICON_SIZE = 64;
@@ -78,21 +77,20 @@ int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 bool SdlWindow::open() {
   if (open_) return true;
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    life_->quiet().say(NO_DISPLAY);
+    life_->quiet().say(noDisplaySetMessage());
     return false;
   }
-  const char* problem = nullptr;
+  shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
+  std::string problem;
   {
     const QuietStderr::Hold quiet(life_->quiet());
     problem = createWindow();
   }
-  if (problem != nullptr) {
+  if (!problem.empty()) {
     restore();
     life_->quiet().say(problem);
     return false;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window_, RASTER_WIDTH, RASTER_HEIGHT);
   pixels_.assign(RASTER_BYTES, 0);
   {
     const std::lock_guard lock(signalMutex_);
@@ -106,29 +104,34 @@ bool SdlWindow::open() {
   return true;
 }
 
-const char* SdlWindow::createWindow() {
+std::string SdlWindow::createWindow() {
   handleXErrors();
-  if (!life_->start(SDL_INIT_VIDEO)) return NO_DISPLAY;
+  const bool x11 = set("DISPLAY");
+  const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+  if (!life_->start(SDL_INIT_VIDEO)) return noDisplayAnswersMessage(variable, std::getenv(variable));
   videoStarted_ = true;
   // Where no display answers, SDL falls back on drivers that show nothing.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (driver == "offscreen" || driver == "dummy") return NO_DISPLAY;
+  if (driver == "offscreen" || driver == "dummy") return noDisplayAnswersMessage(variable, std::getenv(variable));
+  // Once connected, a display that goes away ends the game.
+  handleDisplayLoss();
 
-  int scale = 1;
+  const WindowSize smallest = smallestWindow(shape_);
+  WindowSize size = naturalSize(shape_);
   SDL_Rect desktop{};
   if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
-    scale = wholeScaleWithin(desktop.w * DESKTOP_SHARE_PERCENT / 100, desktop.h * DESKTOP_SHARE_PERCENT / 100);
+    size = firstWindowSize(desktop.w, desktop.h, shape_);
+    if (size == WindowSize{}) return screenTooSmallMessage(desktop.w, desktop.h, smallest);
   }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
-                             RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr) return NO_WINDOW;
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return noWindowMessage(SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
   setIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return NO_WINDOW;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, RASTER_WIDTH,
-                               RASTER_HEIGHT);
-  return texture_ == nullptr ? NO_WINDOW : nullptr;
+  if (renderer_ == nullptr) return noWindowMessage(SDL_GetError());
+  return "";
 }
 
 void SdlWindow::present(const Frame& frame) {
@@ -141,10 +144,10 @@ void SdlWindow::refresh() {
   const Frame frame = latest_.frame();
   if (drawnValid_ && looksAlike(latest_, drawn_) && (blinkOn == drawnBlinkOn_ || !frameBlinks(frame))) return;
   rasterise(frame, blinkOn, RasterPixels(pixels_.data(), pixels_.size()));
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), RASTER_WIDTH * RASTER_BYTES_PER_PIXEL);
   drawn_ = latest_;
   drawnBlinkOn_ = blinkOn;
   drawnValid_ = true;
+  scaledValid_ = false;
   show();
 }
 
@@ -152,14 +155,33 @@ PictureRect SdlWindow::pictureInWindow() const {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  return fitPicture(width, height);
+  return fitPicture(width, height, shape_);
 }
 
 void SdlWindow::show() {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureRect picture = fitPicture(width, height);
+  const PictureRect picture = fitPicture(width, height, shape_);
+  if (texture_ == nullptr || picture.width != scaler_.width() || picture.height != scaler_.height()) {
+    // A new size: the picture scaled anew, into a texture of its size, shown pixel for pixel.
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width,
+                                 picture.height);
+    if (texture_ == nullptr) return;
+    scaler_.resize(picture.width, picture.height);
+    scaledValid_ = false;
+  }
+  if (!scaledValid_) {
+    // Only the rows that changed go to the texture again.
+    const SharpScaler::Rows rows = scaler_.scale(std::span<const std::uint8_t, RASTER_BYTES>(pixels_.data(), RASTER_BYTES));
+    if (!rows.empty()) {
+      const int pitch = picture.width * RASTER_BYTES_PER_PIXEL;
+      const SDL_Rect changed{0, rows.first, picture.width, rows.end - rows.first};
+      SDL_UpdateTexture(texture_, &changed, scaler_.result().data() + static_cast<std::size_t>(rows.first) * pitch, pitch);
+    }
+    scaledValid_ = true;
+  }
   const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
@@ -181,6 +203,7 @@ void SdlWindow::restore() {
   }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  scaler_ = SharpScaler();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
@@ -307,8 +330,32 @@ void SdlWindow::handleSignals() {
 }
 
 void SdlWindow::toggleFullScreen() {
+  if (ownFullScreen_ || !windowManagerRuns(window_)) {
+    toggleOwnFullScreen();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::toggleOwnFullScreen() {
+  // Without a window manager SDL only takes the window to fill the screen, and draws for
+  // that size into the window as it was: the picture off its middle and cut off. Here the
+  // window is moved and sized over the screen instead, and back.
+  if (ownFullScreen_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    ownFullScreen_ = false;
+    return;
+  }
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_RaiseWindow(window_);
+  ownFullScreen_ = true;
 }
 
 }  // namespace gooibak

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a window of its own through SDL2: the 80 x 25 text screen drawn as the VGA
-// colour text mode shows it, scaled by a whole factor, and the window's keys, mouse and
-// close button as the program's one wait.
+// colour text mode shows it, scaled to fill the window in the monitor's shape (or by whole
+// factors), and the window's keys, mouse and close button as the program's one wait.
 
 #include <signal.h>
 
@@ -9,12 +9,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/frame_copy.h"
 #include "platform/input.h"
 #include "platform/pointer_map.h"
+#include "platform/raster/sharp_scale.h"
 #include "platform/sdl/sdl_module.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -50,15 +52,16 @@ class SdlWindow final : public ModuleWindow {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  // SDL's video, the window, its renderer and texture: the reason when one fails.
-  const char* createWindow();
+  // SDL's video, the window and its renderer: the message when one fails, else empty.
+  std::string createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
-  void show();     // puts the drawn picture into the window
+  void show();     // puts the drawn picture into the window, scaled to its size
   bool handle(const SDL_Event& event);  // true when something reached the sink
   bool handleMouse(const SDL_Event& event);
   void forward(int sig);        // on the forwarder's thread
   void handleSignals();         // those forwarded since the last look
   void toggleFullScreen();
+  void toggleOwnFullScreen();  // where no window manager does it
   PictureRect pictureInWindow() const;
 
   std::shared_ptr<SdlLife> life_;
@@ -68,14 +71,21 @@ class SdlWindow final : public ModuleWindow {
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the scaled picture, of its size in the window
+  PictureShape shape_ = PictureShape::Monitor;
+  bool ownFullScreen_ = false;  // over the whole screen by its own doing
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // its place before that
   TimePoint shownSince_{};  // the blink phases count from here
 
   FrameCopy latest_;
   FrameCopy drawn_;
   bool drawnValid_ = false;
   bool drawnBlinkOn_ = true;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> pixels_;  // the drawn picture, 720 x 400
+  SharpScaler scaler_;       // and at the window's size
+  bool scaledValid_ = false;  // whether the texture shows the drawn picture
 
   MouseReporting reporting_ = MouseReporting::Off;
   PointerTracker tracker_;
