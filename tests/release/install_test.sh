@@ -79,6 +79,17 @@ loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files "$game" -w </dev/null 
   sed -n 's/.*file=\(.*gooibak-sdl\.so\) .*dynamically loaded.*/\1/p' | head -n 1)
 [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$root/usr/$module_dir/gooibak-sdl.so")" ] || fail "gooibak -w loaded its module from '$loaded'"
 
+# A program without its module: -w says so in both languages and ends with status 2.
+mkdir "$root/alone"
+cp "$game" "$root/alone/gooibak"
+out=$(DISPLAY=:0 "$root/alone/gooibak" -w </dev/null 2>&1 >/dev/null)
+status=$?
+[ $status = 2 ] || fail "gooibak -w without its module ended with status $status"
+[ "$out" = "gooibak: kan geen venster openen: gooibak-sdl.so ontbreekt
+gooibak: cannot open a window: the program's module gooibak-sdl.so is missing; reinstall gooibak, or play in a terminal without -w" ] ||
+  fail "gooibak -w without its module said: $out"
+rm -r "$root/alone"
+
 # The manual page renders cleanly, also through man itself.
 page=$root/usr/share/man/man6/gooibak.6.gz
 gzip -t "$page" || fail "the manual page is not gzip"
