@@ -76,11 +76,10 @@ void printUsage(std::ostream& out) {
       << std::flush;
 }
 
-void printUnknownLetter(std::ostream& err, const CommandLine& line) {
+std::string unknownLetterLines(const CommandLine& line) {
   const std::string letter = "'" + shownAsText(line.unknownLetter) + "'";
-  err << failureLines("onbekende optieletter " + letter + "; kies een van de opties hieronder",
-                      "unknown option letter " + letter + "; choose one of the options below")
-      << std::flush;
+  return failureLines("onbekende optieletter " + letter + "; kies een van de opties hieronder",
+                      "unknown option letter " + letter + "; choose one of the options below");
 }
 
 void printVersion(std::ostream& out) { out << "gooibak " << VERSION << '\n' << std::flush; }

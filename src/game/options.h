@@ -47,8 +47,8 @@ void applyOptionLetters(const CommandLine& line, Settings& settings);
 
 void printUsage(std::ostream& out);
 
-// The unknown letter, named in the two lines of a failure, for standard error.
-void printUnknownLetter(std::ostream& err, const CommandLine& line);
+// The two lines of a failure that name the unknown letter.
+std::string unknownLetterLines(const CommandLine& line);
 
 // "gooibak 2.1.0": the program's name and version, one line.
 void printVersion(std::ostream& out);

@@ -29,7 +29,7 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   switch (line.outcome) {
     case OptionsOutcome::Help: printUsage(host.out()); return 0;
     case OptionsOutcome::Bad:
-      printUnknownLetter(host.err(), line);
+      host.reportFailure(unknownLetterLines(line));
       printUsage(host.out());
       return 1;
     case OptionsOutcome::Play: break;

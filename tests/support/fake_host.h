@@ -135,7 +135,7 @@ class FakeHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return audioImpl; }
   std::ostream& out() override { return output; }
-  std::ostream& err() override { return errors; }
+  void reportFailure(std::string_view lines) override { errors << lines; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return terminalImpl.mouse; }
   bool openTerminal() override {

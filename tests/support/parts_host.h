@@ -27,14 +27,15 @@ class PartsHost final : public Host {
   InputPump& input() override { return parts_.input; }
   AudioOut& audio() override { return parts_.audio; }
   std::ostream& out() override { return parts_.out; }
-  std::ostream& err() override { return parts_.err != nullptr ? *parts_.err : nowhere_; }
+  void reportFailure(std::string_view lines) override {
+    if (parts_.err != nullptr) *parts_.err << lines;
+  }
   Terminal& terminal() override { return parts_.terminal; }
   bool terminalReportsMouse() override { return parts_.reportsMouse; }
   bool openTerminal() override { return true; }
 
  private:
   Parts parts_;
-  std::ostream nowhere_{nullptr};
 };
 
 }  // namespace gooibak::testing

@@ -20,6 +20,7 @@
 
 #include "devices/delay.h"
 #include "devices/speaker.h"
+#include "platform/sdl/sdl_life.h"
 #include "support/fake_host.h"
 #include "wave_analysis.h"
 
@@ -27,6 +28,9 @@ namespace gooibak {
 namespace {
 
 constexpr int RATE = 48000;
+
+// SDL's owner as a host makes it, with standard error's.
+std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<QuietStderr>()); }
 constexpr double SAMPLES_PER_MS = RATE / 1000.0;
 
 // The game's clock, run a little ahead of the real one: every change is made slightly
@@ -64,14 +68,14 @@ class SoundHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
-  std::ostream& err() override { return output; }
+  void reportFailure(std::string_view lines) override { output << lines; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return false; }
   bool openTerminal() override { return true; }
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
-  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>();
+  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>(newSdl());
   std::ostringstream output;
   testing::FakeTerminal terminalImpl;
 };
@@ -345,7 +349,7 @@ TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   PacedClock clock;
-  auto audio = std::make_unique<SdlAudio>();
+  auto audio = std::make_unique<SdlAudio>(newSdl());
   audio->silence(clock.now());
   audio->close();
   audio->setTone(440.0, clock.now());
