@@ -11,6 +11,10 @@ function(gooibak_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
+# The project's addresses, placeholders until it has them: the manual page and the store
+# page's metadata name them.
+set(GOOIBAK_HOMEPAGE "https://gooibak.example.org/" CACHE STRING "The project's home page")
+set(GOOIBAK_BUGTRACKER "https://gooibak.example.org/issues" CACHE STRING "Where bugs are reported")
 configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
 gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
@@ -34,9 +38,6 @@ endforeach()
 install(FILES ${GOOIBAK_GENERATED}/icons/gooibak.svg DESTINATION ${_icons}/scalable/apps)
 install(FILES ${GOOIBAK_GENERATED}/icons/gooibak-symbolic.svg DESTINATION ${_icons}/symbolic/apps)
 
-# The store page's metadata names the project's addresses, placeholders until it has them.
-set(GOOIBAK_HOMEPAGE "https://gooibak.example.org/" CACHE STRING "The project's home page")
-set(GOOIBAK_BUGTRACKER "https://gooibak.example.org/issues" CACHE STRING "Where bugs are reported")
 set(GOOIBAK_SCREENSHOTS "https://gooibak.example.org/screenshots" CACHE STRING
     "Where the screenshots (installed with the documentation) are put online")
 # The screenshots, drawn while building from a game played in memory: the window filling

@@ -31,8 +31,9 @@ class Devices final : public InputSink {
   // Brings the screen up to date, then waits for input or the deadline.
   void waitUntil(std::optional<TimePoint> deadline);
   bool keyWaiting() const { return !keys_.empty(); }
-  // The oldest key typed and not yet read; only when keyWaiting().
+  // The oldest key typed and not yet read, taken or left waiting; only when keyWaiting().
   int takeKey();
+  int nextKey() const { return keys_.front(); }
 
   void key(int code) override;
   void pointer(const PointerReport& report) override;

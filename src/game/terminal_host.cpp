@@ -17,6 +17,7 @@ TerminalHost::~TerminalHost() {
 }
 
 std::ostream& TerminalHost::out() { return std::cout; }
+void TerminalHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
 bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 

@@ -25,6 +25,7 @@ class TerminalHost final : public Host {
   InputPump& input() override { return input_; }
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override;
+  void reportFailure(std::string_view lines) override;
   Terminal& terminal() override { return terminal_; }
   bool terminalReportsMouse() override;
   bool openTerminal() override;

@@ -29,6 +29,7 @@ WindowHost::~WindowHost() {
 }
 
 std::ostream& WindowHost::out() { return std::cout; }
+void WindowHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
 bool WindowHost::openTerminal() {
   std::cout.flush();

@@ -25,6 +25,7 @@ class WindowHost final : public Host {
   InputPump& input() override { return *window_; }
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override;
+  void reportFailure(std::string_view lines) override;
   Terminal& terminal() override { return *window_; }
   // A window always has the mouse.
   bool terminalReportsMouse() override { return true; }

@@ -14,6 +14,7 @@
 #include "platform/raster/sharp_scale.h"
 #include "platform/raster/text_raster.h"
 #include "platform/window/window_fit.h"
+#include "support/board_picture.h"
 #include "support/game_search.h"
 #include "support/in_memory_game.h"
 #include "support/piped_run.h"
@@ -128,6 +129,20 @@ std::pair<int, int> middleOf(const WindowedGame& game, CellPos cell) {
   return {in.x + in.width / 2, in.y + in.height / 2};
 }
 
+// Gives the steps before `end`, each once the window shows the picture that the game
+// played in memory waited with for it.
+void giveSteps(const WindowedGame& game, const InMemory& expected, const std::vector<Step>& steps, std::size_t end) {
+  for (std::size_t i = 0; i < end; ++i) {
+    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
+    if (steps[i].click) {
+      const auto [x, y] = middleOf(game, *steps[i].click);
+      game.click(x, y);
+    } else {
+      game.key(std::string(1, steps[i].key));
+    }
+  }
+}
+
 class WindowOnX : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { display = new VirtualDisplay(); }
@@ -234,16 +249,8 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
 
   WindowedGame game(*display, {"-s", "-g"});
   ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
-    if (steps[i].click) {
-      const auto [x, y] = middleOf(game, *steps[i].click);
-      game.click(x, y);
-    } else {
-      game.key(std::string(1, steps[i].key));
-    }
-    if (i + 2 == steps.size()) break;  // the last question: look at the blink first
-  }
+  // All but the last answer: the blink is looked at first.
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size() - 1));
 
   // The winning four and the message blink: both phases show, and nothing else. Read for
   // a second and a half, and on until both phases have been seen, however slowly the
@@ -274,6 +281,29 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
   EXPECT_EQ(other, 0);
 
   game.key("n");
+  EXPECT_EQ(game.waitForExit(STEP), 0);
+  EXPECT_EQ(game.standardError(), "");
+}
+
+TEST_F(WindowOnX, AClickAfterAStrayKeyPicksItsColumnInThisTurn) {
+  constexpr int COLUMN = 6;
+  const RulesGame answered = play(startGame('j'), {COLUMN});
+  // "x" means nothing at the column question; the click then picks column 6. "e" ends the
+  // game at the next pick, so that a stone thrown without input would show.
+  const std::vector<Step> steps = {
+      {'j', std::nullopt}, {'x', std::nullopt}, {0, CellPos{15, 6 * COLUMN + 3}}, {'e', std::nullopt}, {'n', std::nullopt}};
+  const InMemory expected = playInMemory({"-w", "-s", "-g"}, steps);
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_EQ(expected.settled.size(), steps.size());
+  // After the computer's answer, and at the end of the game: the two stones of the rules.
+  for (const std::size_t atStep : {std::size_t{3}, std::size_t{4}}) {
+    EXPECT_TRUE(showsPicture(expected.settled[atStep].grid, BOARD_REGION, boardPicture(answered.rules)))
+        << "before step " << atStep;
+  }
+
+  WindowedGame game(*display, {"-s", "-g"});
+  ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size()));
   EXPECT_EQ(game.waitForExit(STEP), 0);
   EXPECT_EQ(game.standardError(), "");
 }

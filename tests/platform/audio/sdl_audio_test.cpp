@@ -68,6 +68,7 @@ class SoundHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
+  void reportFailure(std::string_view lines) override { output << lines; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return false; }
   bool openTerminal() override { return true; }
