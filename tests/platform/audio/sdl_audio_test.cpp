@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,12 +42,18 @@ class PacedClock final : public Clock {
   static constexpr auto AHEAD = std::chrono::milliseconds(20);
   TimePoint now() const override { return now_; }
   void advanceTo(TimePoint t) {
-    std::this_thread::sleep_until(t - AHEAD);
+    const TimePoint wake = t - AHEAD;
+    std::this_thread::sleep_until(wake);
+    late_ = std::max(late_, std::chrono::steady_clock::now() - wake);
     if (t > now_) now_ = t;
   }
+  // Whether every change was made before its moment. A thread woken later than that, on a
+  // machine too busy to keep time, makes the sound lay its stamps anew, as it should.
+  bool keptTime() const { return late_ < AHEAD; }
 
  private:
   TimePoint now_ = std::chrono::steady_clock::now() + AHEAD;
+  std::chrono::steady_clock::duration late_{};
 };
 
 class PacedPump final : public InputPump {
@@ -192,8 +200,9 @@ int deviceThreads() {
   return n;
 }
 
-// Plays a scenario through the speaker onto SDL's disk driver and returns the samples.
-std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) {
+// Plays a scenario through the speaker onto SDL's disk driver and returns the samples;
+// keptTime tells whether the playing thread made every change before its moment.
+std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors, bool& keptTime) {
   FifoSink sink(true);
   {
     StderrCapture capture;
@@ -204,10 +213,23 @@ std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) 
     Devices devices{settings, screen, host};
     scenario.play(devices);
     pause(devices, 300);  // room for the silence after the last tone
+    keptTime = host.clockImpl.keptTime();
     host.audio().close();
     errors = capture.text();
   }
   return sink.samples();
+}
+
+// The scenario's samples from a run whose thread kept its time, tried a few times over;
+// none when the machine stays too busy for it.
+std::optional<std::vector<std::int16_t>> recordInTime(const Scenario& scenario, std::string& errors) {
+  constexpr int ATTEMPTS = 5;
+  for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    bool keptTime = false;
+    std::vector<std::int16_t> samples = record(scenario, errors, keptTime);
+    if (keptTime) return samples;
+  }
+  return std::nullopt;
 }
 
 TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
@@ -252,7 +274,9 @@ TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
     std::string errors;
-    const std::vector<std::int16_t> samples = record(scenario, errors);
+    const std::optional<std::vector<std::int16_t>> recorded = recordInTime(scenario, errors);
+    if (!recorded) GTEST_SKIP() << "the machine was too busy to play the scenario in time";
+    const std::vector<std::int16_t>& samples = *recorded;
     EXPECT_EQ(errors, "") << "nothing may reach the terminal";
     const auto runs = testing::soundingRuns(samples);
     ASSERT_EQ(runs.size(), scenario.runs.size()) << "a silent sample inside a tone, or a tone too many";
