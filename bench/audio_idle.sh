@@ -1,6 +1,8 @@
 #!/bin/sh
-# Idle cost of the process after a tone, SDL's disk driver standing in for a sound card.
-# Goals: below 0.5 % of one core, at most 1 context switch per second.
+# Idle cost of the process after a tone, SDL's disk driver standing in for a sound card,
+# then with the driver SDL finds itself (no SDL_AUDIODRIVER: ALSA where no sound server
+# runs, which may find no card). Goals: below 0.5 % of one core, at most 1 context switch
+# per second (the measuring thread's own sleep counts among them).
 # Usage: bench/audio_idle.sh [build-dir]
 set -eu
 build=${1:-build}
@@ -25,4 +27,14 @@ percent=$(counter idle_cpu_percent)
 switches=$(counter switches_per_second)
 echo "after a tone ($bytes bytes of samples written): idle CPU ${percent} % of one core (goal < 0.5 %)," \
   "${switches} context switches per second (goal <= 1)"
-awk -v p="$percent" -v s="$switches" 'BEGIN { exit !(p < 0.5 && s <= 1) }'
+status=0
+awk -v p="$percent" -v s="$switches" 'BEGIN { exit !(p < 0.5 && s <= 1) }' || status=1
+
+out=$(env -u SDL_AUDIODRIVER "$build/bench/audio_idle_bench" 2>&1)
+echo "$out"
+percent=$(counter idle_cpu_percent)
+switches=$(counter switches_per_second)
+echo "after a tone, SDL's own choice of driver: idle CPU ${percent} % of one core (goal < 0.5 %)," \
+  "${switches} context switches per second (goal <= 1)"
+awk -v p="$percent" -v s="$switches" 'BEGIN { exit !(p < 0.5 && s <= 1) }' || status=1
+exit $status

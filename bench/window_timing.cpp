@@ -1,15 +1,22 @@
 // The window (-w) on a virtual X display of its own: what it costs while it waits (CPU
-// and wakeups per second, all threads), and the time from a key to the changed picture.
+// and wakeups per second, all threads), and the time from a key to the changed picture, in
+// the first window (1200 x 900 of 1600 x 1000) and over the whole screen; then, with sound
+// on and SDL choosing its own driver, the wakeups of each thread by name at the first
+// question, at the pick and at the pick after a drop.
 //
 // usage: window_timing [seconds of each idle measurement, default 10]
-// Goal: no CPU and no wakeups while nothing blinks. Exit status 1 when that is missed.
+// Goal: no CPU and no wakeups while nothing blinks (at most 0.2 per second with sound).
+// Exit status 1 when that is missed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +41,29 @@ struct Usage {
   long long switches = 0;  // voluntary and involuntary context switches of all threads
 };
 
+// Context switches so far of each thread, by "name (id)".
+std::map<std::string, long long> switchesByThread(pid_t pid) {
+  std::map<std::string, long long> counts;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return counts;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    std::ifstream status(tasks + "/" + entry->d_name + "/status");
+    long long total = 0;
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoll(line.substr(line.find(':') + 1));
+    }
+    counts[name + " (" + entry->d_name + ")"] = total;
+  }
+  closedir(dir);
+  return counts;
+}
+
 Usage usageOf(pid_t pid) {
   Usage usage;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -43,19 +73,29 @@ Usage usageOf(pid_t pid) {
   for (int i = 3; i <= 15 && fields >> field; ++i) {
     if (i == 14 || i == 15) usage.ticks += std::stoll(field);
   }
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (dir == nullptr) return usage;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream status(tasks + "/" + entry->d_name + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.find("ctxt_switches:") != std::string::npos) usage.switches += std::stoll(line.substr(line.find(':') + 1));
-    }
-  }
-  closedir(dir);
+  for (const auto& [name, count] : switchesByThread(pid)) usage.switches += count;
   return usage;
+}
+
+// Wakeups per second of all threads over the time, printed thread by thread.
+double reportThreads(const char* what, pid_t pid, double seconds) {
+  const auto before = switchesByThread(pid);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const auto after = switchesByThread(pid);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  double total = 0;
+  std::string threads;
+  for (const auto& [name, count] : after) {
+    const auto was = before.find(name);
+    const double rate = static_cast<double>(count - (was == before.end() ? 0 : was->second)) / elapsed;
+    total += rate;
+    char part[96];
+    std::snprintf(part, sizeof part, "%s%s %.1f", threads.empty() ? "" : ", ", name.c_str(), rate);
+    threads += part;
+  }
+  std::printf("%-52s %.2f wakeups/s [%s]\n", what, total, threads.c_str());
+  return total;
 }
 
 int threadsOf(pid_t pid) {
@@ -96,10 +136,11 @@ class CellReader {
   std::vector<unsigned long> cell(CellPos pos) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(x_, window_, &attributes);
-    const PictureRect fit = fitPicture(attributes.width, attributes.height);
-    const int w = CELL_WIDTH * fit.scale, h = CELL_HEIGHT * fit.scale;
-    XImage* image = XGetImage(x_, window_, fit.x + (pos.column - 1) * w, fit.y + (pos.row - 1) * h,
-                              static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    const PictureRect fit = fitPicture(attributes.width, attributes.height, PictureShape::Monitor);
+    const PictureRect in = cellInWindow(fit, pos);
+    const int w = in.width, h = in.height;
+    XImage* image = XGetImage(x_, window_, in.x, in.y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
     std::vector<unsigned long> pixels;
     if (image == nullptr) return pixels;
     for (int y = 0; y < h; ++y) {
@@ -149,6 +190,16 @@ std::vector<double> keyToPicture(const VirtualDisplay& display, const WindowedGa
   return ms;
 }
 
+void reportLatency(const char* what, std::vector<double> ms) {
+  if (ms.empty()) {
+    std::printf("%s: no change seen\n", what);
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s (%zu keys): median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n", what, ms.size(),
+              ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+}
+
 void report(const char* what, const Idle& idle, pid_t pid) {
   std::printf("%-52s CPU %.2f %% of a core, %.1f wakeups/s (%d threads)\n", what, idle.cpuPercent,
               idle.wakeupsPerSecond, threadsOf(pid));
@@ -177,13 +228,13 @@ int run(double seconds) {
   const Idle board = measureIdle(game.pid(), seconds);
   report("board, waiting for a column, pointer shown:", board, game.pid());
 
-  const std::vector<double> latency = keyToPicture(display, game);
-  if (!latency.empty()) {
-    std::vector<double> sorted = latency;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("key to changed picture (%zu keys): median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
-                sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
-  }
+  reportLatency("key to changed picture, first window", keyToPicture(display, game));
+  // The same over the whole screen, where the most pixels are scaled and shown.
+  game.key("alt+Return");
+  std::this_thread::sleep_for(SETTLE);
+  reportLatency("key to changed picture, whole screen", keyToPicture(display, game));
+  game.key("alt+Return");
+  std::this_thread::sleep_for(SETTLE);
 
   // The letters left g and s toggled an even number of times: as they were.
   for (const int column : *win) {
@@ -196,9 +247,31 @@ int run(double seconds) {
 
   game.key("n");
   game.waitForExit(5s);
+
+  // With sound, animated, and the driver SDL finds itself (ALSA where no server runs).
+  unsetenv("SDL_AUDIODRIVER");
+  WindowedGame sounding(display, {});
+  if (!sounding.waitForWindow(15s)) {
+    std::fprintf(stderr, "window_timing: no window with sound\n");
+    return 2;
+  }
+  std::this_thread::sleep_for(8s);
+  std::this_thread::sleep_for(SETTLE);
+  constexpr double SOUND_GOAL = 0.2;
+  bool soundMet = reportThreads("with sound, the first question:", sounding.pid(), seconds) <= SOUND_GOAL;
+  sounding.key("j");
+  std::this_thread::sleep_for(SETTLE);
+  soundMet = reportThreads("with sound, the pick:", sounding.pid(), seconds) <= SOUND_GOAL && soundMet;
+  sounding.key("8");
+  std::this_thread::sleep_for(14s);  // the two drops, 5.4 s at most each, and the silence after
+  soundMet = reportThreads("with sound, the pick after a drop:", sounding.pid(), seconds) <= SOUND_GOAL && soundMet;
+  sounding.signal(SIGTERM);
+  sounding.waitForExit(5s);
+
   const bool met = rules.cpuPercent < 0.05 && rules.wakeupsPerSecond < 0.5 && board.cpuPercent < 0.05 &&
-                   board.wakeupsPerSecond < 0.5;
-  std::printf("goal (no CPU, no wakeups while nothing blinks): %s\n", met ? "met" : "MISSED");
+                   board.wakeupsPerSecond < 0.5 && soundMet;
+  std::printf("goal (no CPU, no wakeups while nothing blinks; with sound <= 0.2 per second): %s\n",
+              met ? "met" : "MISSED");
   return met ? 0 : 1;
 }
 

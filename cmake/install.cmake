@@ -1,7 +1,5 @@
 # Installed the way Debian installs a game: the program in games/ under the prefix, its
 # manual page in section 6, and the desktop entry, icon and metadata where desktops look.
-set(CMAKE_INSTALL_BINDIR games CACHE PATH "Folder for the program, under the prefix")
-include(GNUInstallDirs)
 
 set(GOOIBAK_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(GOOIBAK_GENERATED ${PROJECT_BINARY_DIR}/dist)
@@ -13,13 +11,19 @@ function(gooibak_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
+# The project's addresses, placeholders until it has them: the manual page and the store
+# page's metadata name them.
+set(GOOIBAK_HOMEPAGE "https://gooibak.example.org/" CACHE STRING "The project's home page")
+set(GOOIBAK_BUGTRACKER "https://gooibak.example.org/issues" CACHE STRING "Where bugs are reported")
 configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
 gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
 
 install(TARGETS gooibak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and the sound, a private library of the program's: not for other programs.
+install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
 install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${GOOIBAK_DIST}/gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon, drawn while building: every size a desktop looks for, the scalable one and the
 # one-colour symbolic one.
@@ -33,7 +37,25 @@ foreach(size IN LISTS GOOIBAK_ICON_SIZES)
 endforeach()
 install(FILES ${GOOIBAK_GENERATED}/icons/gooibak.svg DESTINATION ${_icons}/scalable/apps)
 install(FILES ${GOOIBAK_GENERATED}/icons/gooibak-symbolic.svg DESTINATION ${_icons}/symbolic/apps)
-install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(GOOIBAK_SCREENSHOTS "https://gooibak.example.org/screenshots" CACHE STRING
+    "Where the screenshots (installed with the documentation) are put online")
+# The screenshots, drawn while building from a game played in memory: the window filling
+# a screen of the monitor's shape as high as full HD, each pixel of the picture twice across.
+set(GOOIBAK_SCREENSHOT_WIDTH 1440)
+set(GOOIBAK_SCREENSHOT_HEIGHT 1080)
+set(_shots ${GOOIBAK_GENERATED}/screenshots)
+set(GOOIBAK_SCREENSHOT_FILES ${_shots}/gooibak-title.png ${_shots}/gooibak-game.png ${_shots}/gooibak-won.png)
+add_custom_command(OUTPUT ${GOOIBAK_SCREENSHOT_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_shots}
+  COMMAND gooibak_make_screenshots ${_shots} ${GOOIBAK_SCREENSHOT_WIDTH} ${GOOIBAK_SCREENSHOT_HEIGHT}
+  DEPENDS gooibak_make_screenshots
+  COMMENT "Drawing the screenshots"
+  VERBATIM)
+list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_SCREENSHOT_FILES})
+install(FILES ${GOOIBAK_SCREENSHOT_FILES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots)
+configure_file(${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml.in ${GOOIBAK_GENERATED}/nl.gooibak.gooibak.metainfo.xml @ONLY)
+install(FILES ${GOOIBAK_GENERATED}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The Debian package carries the licence and the font's notice as its copyright file
 # instead (cmake/package.cmake).

@@ -13,10 +13,12 @@ if(GOOIBAK_DEBIAN_DOCS)
   list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/changelog.Debian.gz ${GOOIBAK_GENERATED}/changelog.gz)
   install(FILES ${GOOIBAK_DIST}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gooibak)
-  # What dh_strip also drops: the compiler's notes in the stripped program.
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gooibak\"
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  # What dh_strip also drops: the compiler's notes in the stripped program and module.
+  foreach(file ${CMAKE_INSTALL_BINDIR}/gooibak ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
   install(FILES ${GOOIBAK_DIST}/debian/copyright ${GOOIBAK_GENERATED}/changelog.Debian.gz
                 ${GOOIBAK_GENERATED}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -26,7 +28,7 @@ add_custom_target(gooibak_release_files ALL DEPENDS ${GOOIBAK_RELEASE_FILES})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gooibak)
 set(CPACK_PACKAGE_VENDOR "the GOOIBAK team")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer in a text terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer, in a window or a terminal")
 # The lines under the summary in the package's Description, at most 80 characters.
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Throw your stones into the eight columns of the board, one side after the"
@@ -36,8 +38,14 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "The game looks and sounds like the old PC text-mode game it comes from: the"
   "coloured board screen, the stones falling from their corners, the blinking"
   "winning line and the speaker's tones. All texts on the screen are in Dutch;"
-  "the manual page translates them. It is played with the keys or the mouse in"
-  "a terminal of at least 80 columns by 25 rows.")
+  "the manual page translates them."
+  ""
+  "There are two ways to play, with the keys or the mouse. From the desktop's"
+  "menu (or gooibak -w) it opens a window of its own that draws the PC's text"
+  "mode in the monitor's shape, as large as the window or the whole screen"
+  "allows. In a terminal of at least 80 columns by 25 rows, gooibak plays in"
+  "the terminal itself.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GOOIBAK_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -45,6 +53,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${GOOIBAK_DEB_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GOOIBAK_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries come from the binary itself (dpkg-shlibdeps).
+# The runtime libraries come from the program and its SDL module (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -32,8 +32,9 @@ class Devices final : public InputSink {
   // Brings the screen up to date, then waits for input or the deadline.
   void waitUntil(std::optional<TimePoint> deadline);
   bool keyWaiting() const { return !keys_.empty(); }
-  // The oldest key typed and not yet read; only when keyWaiting().
+  // The oldest key typed and not yet read, taken or left waiting; only when keyWaiting().
   int takeKey();
+  int nextKey() const { return keys_.front(); }
 
   // The keys of the question that stands while it lives, told to the input pump; the one
   // before it stands again at its end.

@@ -10,19 +10,23 @@ void hideCursor(Devices& devices) {
 
 void showCursor(Devices& devices) { devices.screen.setCursorType(devices.state.savedCursorShape); }
 
+char answerFor(int code, std::string_view allowed) {
+  // Keys without a character, and characters outside ASCII, are never answers.
+  if (code <= 0 || code > 127) return 0;
+  if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+  return allowed.find(static_cast<char>(code)) == std::string_view::npos ? 0 : static_cast<char>(code);
+}
+
 char readKeyFrom(Devices& devices, std::string_view allowed) {
   const Devices::Question asking(devices, allowed);
   showCursor(devices);
   for (;;) {
     while (!devices.keyWaiting()) devices.waitUntil(std::nullopt);
-    int code = devices.takeKey();
-    // Keys without a character, and characters outside ASCII, are never answers.
-    if (code <= 0 || code > 127) continue;
-    if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
-    if (allowed.find(static_cast<char>(code)) == std::string_view::npos) continue;
-    const char echo[2] = {static_cast<char>(code), 0};
+    const char answer = answerFor(devices.takeKey(), allowed);
+    if (answer == 0) continue;
+    const char echo[2] = {answer, 0};
     devices.screen.outText(echo);
-    return static_cast<char>(code);
+    return answer;
   }
 }
 

@@ -17,4 +17,7 @@ void showCursor(Devices& devices);
 // echoes it at the text position and returns it. Other keys are dropped without a sign.
 char readKeyFrom(Devices& devices, std::string_view allowed);
 
+// The answer a key code gives from the allowed set, lower-cased; 0 when it gives none.
+char answerFor(int code, std::string_view allowed);
+
 }  // namespace gooibak

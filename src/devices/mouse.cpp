@@ -7,7 +7,18 @@ namespace {
 
 constexpr std::uint16_t POINTER_SCREEN_MASK = 0xFFFF;  // keep the cell's character and colours
 constexpr std::uint16_t POINTER_CURSOR_MASK = 0x7F00;  // then invert both colours, not blink
-constexpr std::string_view COLUMN_KEYS = "12345678gnqse";  // a key typed instead of a click
+constexpr std::string_view COLUMN_ANSWERS = "12345678gnqse";
+
+// Whether a key of the set is waiting. The keys before it that are no answer are dropped,
+// showing the cursor as readKeyFrom does when it reads one: a stray key neither stands in
+// for a click nor takes up the presses counted so far.
+bool answerWaiting(Devices& devices, std::string_view answers) {
+  while (devices.keyWaiting() && answerFor(devices.nextKey(), answers) == 0) {
+    devices.takeKey();
+    showCursor(devices);
+  }
+  return devices.keyWaiting();
+}
 
 // Hands over only the input that has already arrived; never blocks. False when none came.
 bool takeArrivedInput(Devices& devices) {
@@ -28,26 +39,26 @@ void setUpMouse(Devices& devices) {
   mouse.startReporting();
 }
 
-int waitForClick(Devices& devices, std::uint16_t button) {
+int waitForClick(Devices& devices, std::uint16_t button, std::string_view answers) {
   MouseState& state = devices.state.mouseState;
   // A press, or a key: whichever comes first. Presses counted earlier end this at once.
-  while (devices.mouse.countPresses(button, state) == 0 && !devices.keyWaiting()) {
+  while (devices.mouse.countPresses(button, state) == 0 && !answerWaiting(devices, answers)) {
     devices.waitUntil(std::nullopt);
   }
   // Take up the rest of a quick run of clicks: everything that has arrived by now belongs
   // to it. Presses that come later count for the next pick.
-  while (!devices.keyWaiting() && takeArrivedInput(devices)) {
+  while (!answerWaiting(devices, answers) && takeArrivedInput(devices)) {
   }
   devices.mouse.countPresses(button, state);
-  return devices.keyWaiting() ? 1 : 0;
+  return answerWaiting(devices, answers) ? 1 : 0;
 }
 
 void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
   MouseDriver& mouse = devices.mouse;
-  const Devices::Question asking(devices, COLUMN_KEYS);
+  const Devices::Question asking(devices, COLUMN_ANSWERS);
   mouse.showPointer();
-  if (waitForClick(devices, 0) != 0) {
-    moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_KEYS) - '0');
+  if (waitForClick(devices, 0, COLUMN_ANSWERS) != 0) {
+    moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_ANSWERS) - '0');
   } else {
     MouseState& state = devices.state.mouseState;
     mouse.readPointer(state);

@@ -1,5 +1,9 @@
 #include "game/options.h"
 #include "game/real_host.h"
 #include "game/startup.h"
+#include "platform/standard_streams.h"
 
-int main(int argc, char** argv) { gooibak::runOnRealHost(gooibak::readCommandLine(argc, argv), gooibak::runGooibak); }
+int main(int argc, char** argv) {
+  gooibak::openClosedStandardStreams();
+  gooibak::runOnRealHost(gooibak::readCommandLine(argc, argv), gooibak::runGooibak);
+}

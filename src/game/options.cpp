@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/version.h"
+#include "platform/failure_message.h"
 
 namespace gooibak {
 
@@ -16,6 +17,15 @@ LongOption findLongOption(int argc, const char* const* argv) {
     if (arg == "--help") return LongOption::Help;
   }
   return LongOption::None;
+}
+
+// The letter that starts at p: one byte, or the whole of a UTF-8 character.
+std::string letterAt(const char* p) {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  int n = 1;
+  while (n < length && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
+  return std::string(p, static_cast<std::size_t>(n));
 }
 
 // Reads the letters into `line` until the end, a help request or an unknown letter.
@@ -35,7 +45,7 @@ void readLetters(int argc, const char* const* argv, CommandLine& line) {
         case '?': line.outcome = OptionsOutcome::Help; return;
         default:
           line.outcome = OptionsOutcome::Bad;
-          line.unknownLetter = letter;
+          line.unknownLetter = letterAt(p);
           return;
       }
     }
@@ -64,6 +74,12 @@ void printUsage(std::ostream& out) {
          "              -s    snel display\n"
          "              -w    eigen venster\n"
       << std::flush;
+}
+
+std::string unknownLetterLines(const CommandLine& line) {
+  const std::string letter = "'" + shownAsText(line.unknownLetter) + "'";
+  return failureLines("onbekende optieletter " + letter + "; kies een van de opties hieronder",
+                      "unknown option letter " + letter + "; choose one of the options below");
 }
 
 void printVersion(std::ostream& out) { out << "gooibak " << VERSION << '\n' << std::flush; }

@@ -2,6 +2,7 @@
 // The command line: option letters, combinable and case-blind, read once at the entry.
 
 #include <ostream>
+#include <string>
 
 #include "devices/settings.h"
 
@@ -27,7 +28,7 @@ struct CommandLine {
   // The first argument that is exactly "--version" or "--help", wherever it stands.
   LongOption longOption = LongOption::None;
   OptionsOutcome outcome = OptionsOutcome::Play;
-  unsigned char unknownLetter = 0;  // the letter that made the outcome Bad
+  std::string unknownLetter;        // the letter that made the outcome Bad, as typed (UTF-8)
   bool noMouse = false;             // "m"
   bool soundOff = false;            // "g", "n"
   bool fastDisplay = false;         // "s", "q"
@@ -45,6 +46,9 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 void applyOptionLetters(const CommandLine& line, Settings& settings);
 
 void printUsage(std::ostream& out);
+
+// The two lines of a failure that name the unknown letter.
+std::string unknownLetterLines(const CommandLine& line);
 
 // "gooibak 2.1.0": the program's name and version, one line.
 void printVersion(std::ostream& out);

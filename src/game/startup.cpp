@@ -28,7 +28,10 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   applyOptionLetters(line, settings);
   switch (line.outcome) {
     case OptionsOutcome::Help: printUsage(host.out()); return 0;
-    case OptionsOutcome::Bad: printUsage(host.out()); return 1;
+    case OptionsOutcome::Bad:
+      host.reportFailure(unknownLetterLines(line));
+      printUsage(host.out());
+      return 1;
     case OptionsOutcome::Play: break;
   }
 

@@ -9,7 +9,7 @@
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {}
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) { keepSoundServerFilesOut(); }
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();
@@ -17,12 +17,11 @@ TerminalHost::~TerminalHost() {
 }
 
 std::ostream& TerminalHost::out() { return std::cout; }
+void TerminalHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
 bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 
 bool TerminalHost::openTerminal() {
-  // A sound back end still starting keeps standard error closed: a failure must be seen.
-  audio_.awaitStarted(Milliseconds(1000));
   std::cout.flush();
   return terminal_.open();
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The host of a real run in the terminal: ncursesw, the steady clock, SDL2 audio.
+// The host of a real run in the terminal: ncursesw, the steady clock, and the sound from
+// the SDL module, loaded only once the game may sound.
 
-#include "platform/audio/sdl_audio.h"
+#include <memory>
+
+#include "game/sdl_module_host.h"
 #include "platform/host.h"
+#include "platform/quiet_stderr.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_terminal.h"
 
@@ -21,16 +25,18 @@ class TerminalHost final : public Host {
   InputPump& input() override { return input_; }
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override;
+  void reportFailure(std::string_view lines) override;
   Terminal& terminal() override { return terminal_; }
   bool terminalReportsMouse() override;
   bool openTerminal() override;
   bool soundStalled() const { return audio_.stalled(); }
 
  private:
+  std::shared_ptr<QuietStderr> quiet_ = std::make_shared<QuietStderr>();
   SteadyClock clock_;
-  NcursesTerminal terminal_;
+  NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
-  SdlAudio audio_;
+  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }};
 };
 
 }  // namespace gooibak

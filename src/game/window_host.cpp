@@ -2,25 +2,38 @@
 
 #include <iostream>
 
+#include "game/sdl_module_host.h"
 #include "platform/signals.h"
 
 namespace gooibak {
 
-WindowHost::WindowHost() : window_(takeOverSignals(), clock_) {}
+// In this order: the signals blocked before any thread starts; SDL's owner, made as the
+// module is loaded, sets the common hints; the window sets its own; only then may the
+// sound's keeper thread start (at the audio's prepare() or the first tone).
+WindowHost::WindowHost()
+    : quiet_(std::make_shared<QuietStderr>()),
+      waitMask_(takeOverSignals()),
+      sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
+  if (sdl_ != nullptr) {
+    window_ = sdl_->makeWindow(waitMask_, clock_);
+    audio_ = sdl_->makeAudio();
+  } else {
+    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_);
+    audio_ = std::make_unique<SilentAudio>();
+  }
+}
 
 WindowHost::~WindowHost() {
-  window_.restore();
-  audio_.close();
+  window_->restore();
+  audio_->close();
 }
 
 std::ostream& WindowHost::out() { return std::cout; }
+void WindowHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
 bool WindowHost::openTerminal() {
-  // SDL starts its sound on a thread of its own; the window's SDL calls come after that,
-  // and so does any failure message on standard error, which it keeps closed meanwhile.
-  audio_.awaitStarted(Milliseconds(1000));
   std::cout.flush();
-  return window_.open();
+  return window_->open();
 }
 
 }  // namespace gooibak

@@ -1,16 +1,20 @@
 #pragma once
-// The host of a real run in a window of its own: the SDL window as screen and input, the
-// steady clock, SDL2 audio.
+// The host of a real run in a window of its own: the SDL module's window as screen and
+// input, the steady clock, the module's sound.
 
-#include "platform/audio/sdl_audio.h"
+#include <signal.h>
+
+#include <memory>
+
 #include "platform/host.h"
-#include "platform/window/sdl_window.h"
+#include "platform/quiet_stderr.h"
+#include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
 
 class WindowHost final : public Host {
  public:
-  // The signals are taken over before the sound back end can start a thread of its own.
+  // The signals are taken over before the module is loaded or any thread starts.
   WindowHost();
   // The window first: closing the sound may wait a moment for a stalled device.
   ~WindowHost() override;
@@ -18,19 +22,23 @@ class WindowHost final : public Host {
   WindowHost& operator=(const WindowHost&) = delete;
 
   Clock& clock() override { return clock_; }
-  InputPump& input() override { return window_; }
-  AudioOut& audio() override { return audio_; }
+  InputPump& input() override { return *window_; }
+  AudioOut& audio() override { return *audio_; }
   std::ostream& out() override;
-  Terminal& terminal() override { return window_; }
+  void reportFailure(std::string_view lines) override;
+  Terminal& terminal() override { return *window_; }
   // A window always has the mouse.
   bool terminalReportsMouse() override { return true; }
   bool openTerminal() override;
-  bool soundStalled() const { return audio_.stalled(); }
+  bool soundStalled() const { return audio_->stalled(); }
 
  private:
+  std::shared_ptr<QuietStderr> quiet_;
+  sigset_t waitMask_;
+  std::unique_ptr<SdlBackEnds> sdl_;  // none without the module
   SteadyClock clock_;
-  SdlWindow window_;
-  SdlAudio audio_;
+  std::unique_ptr<ModuleWindow> window_;
+  std::unique_ptr<ModuleAudio> audio_;
 };
 
 }  // namespace gooibak

@@ -3,6 +3,7 @@
 // host drives the terminal, the clock and the sound card; tests use a fake one.
 
 #include <ostream>
+#include <string_view>
 
 #include "platform/audio_out.h"
 #include "platform/clock.h"
@@ -19,12 +20,14 @@ class Host {
   virtual AudioOut& audio() = 0;
   // Standard output: the calibration line and the usage text.
   virtual std::ostream& out() = 0;
+  // Writes why the program cannot start (the lines of failureLines) to standard error.
+  virtual void reportFailure(std::string_view lines) = 0;
   // The terminal. Until openTerminal() has succeeded it shows nothing.
   virtual Terminal& terminal() = 0;
   // Whether the terminal can report the mouse, found without taking over the screen.
   virtual bool terminalReportsMouse() = 0;
   // Takes over the terminal for the game. False when there is no usable terminal; the
-  // reason has then been written, in one line, to standard error.
+  // reason has then been written to standard error.
   virtual bool openTerminal() = 0;
 };
 

@@ -1,30 +1,46 @@
 #pragma once
+// The one owner of standard error's redirection, for the whole process.
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <mutex>
+#include <string_view>
 
 namespace gooibak {
 
-// Standard error goes nowhere while it lives: the libraries under SDL (libasound about a
-// missing card, libwayland about a missing display) write straight to file descriptor 2,
-// past SDL's log.
+// While any part holds it, file descriptor 2 goes to /dev/null: the terminal for as long
+// as the game is on it, the sound and the window while the libraries under SDL start
+// (libasound about a missing card, libwayland about a missing display), which write
+// straight to descriptor 2, past SDL's log. The first hold saves where descriptor 2
+// pointed and the last release puts it back, so holds may come and go on any thread in any
+// order: none saves /dev/null as the original, none puts /dev/null back over it. The
+// program's own messages go to the original through say(), whoever holds the silence.
 class QuietStderr {
  public:
-  QuietStderr() : saved_(dup(2)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    ::close(saved_);
-  }
+  QuietStderr() = default;
+  ~QuietStderr();
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
 
+  class Hold {
+   public:
+    explicit Hold(QuietStderr& owner) : owner_(owner) { owner_.begin(); }
+    ~Hold() { owner_.end(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    QuietStderr& owner_;
+  };
+
+  // Writes the lines to the real standard error, ended by a newline.
+  void say(std::string_view line);
+
  private:
-  int saved_;
+  void begin();
+  void end();
+
+  std::mutex mutex_;
+  int holders_ = 0;
+  int saved_ = -1;  // where descriptor 2 pointed before the first hold, while held
 };
 
 }  // namespace gooibak

@@ -16,6 +16,20 @@ using namespace std::chrono_literals;
 constexpr CellPos ECHO_AT{21, 75};
 constexpr int ECHO_COLOUR = 11;
 
+// Input while the picks wait, each at its own time: a key, or a click on a text column.
+struct Input {
+  Milliseconds when;
+  int key;
+  int clickColumn;
+};
+
+// Inputs, and the columns of the picks they make; then the next pick waits.
+struct PicksCase {
+  const char* name;
+  std::vector<Input> inputs;
+  std::vector<int> picks;
+};
+
 // A terminal that reports the mouse, with the driver set up as at start.
 struct Machine : testing::FakeMachine {
   explicit Machine(bool mouse = true) {
@@ -48,6 +62,17 @@ struct Machine : testing::FakeMachine {
   void click(Milliseconds when, int row, int column) {
     host.pump.pointerAt(at(when), {{row, column}, true, false});
     host.pump.pointerAt(at(when), {{row, column}, false, true});
+  }
+
+  // Every pick the inputs make, until one is still waiting as they run out.
+  std::vector<int> picksFrom(const std::vector<Input>& inputs) {
+    for (const Input& in : inputs) {
+      if (in.key != 0) host.pump.typeAt(at(in.when), in.key);
+      if (in.clickColumn != 0) click(in.when, 12, in.clickColumn);
+    }
+    std::vector<int> picks;
+    while (const std::optional<int> column = pick()) picks.push_back(*column);
+    return picks;
   }
 
 };
@@ -123,8 +148,8 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
       {"command letter, then a click", {'G'}, true, {}, 'g' - '0', false},
       {"click with a key right behind it", {}, true, {'e'}, 'e' - '0', false},
       {"a key outside the set is dropped", {'x', '9', '3'}, true, {}, 3, false},
-      // readKeyFrom waits on for an allowed key; clicks meanwhile do not end it.
-      {"only keys outside the set", {'x'}, true, {}, std::nullopt, true},
+      {"keys outside the set leave the click", {'x', InputSink::KEY_SPECIAL}, true, {}, 6, false},
+      {"only keys outside the set", {'x'}, false, {}, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,21 +168,41 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
   }
 }
 
+TEST(PickColumnWithMouse, AKeyOutsideTheSetLeavesThePickWaitingForAClickOrAnAnswer) {
+  const PicksCase cases[] = {
+      {"a stray key, then a click", {{0ms, 'x', 0}, {100ms, 0, 40}}, {6}},
+      {"a stray key, a click, then an answer", {{0ms, 'x', 0}, {100ms, 0, 40}, {200ms, '2', 0}}, {6, 2}},
+      {"stray keys between two clicks", {{0ms, 0, 15}, {300ms, 'x', 0}, {350ms, 'y', 0}, {400ms, 0, 55}}, {2, 8}},
+      {"a stray key, then an answer", {{0ms, 'x', 0}, {100ms, 'S', 0}}, {'s' - '0'}},
+  };
+  for (const PicksCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m;
+    hideCursor(m.devices);  // as every drop leaves it
+    EXPECT_EQ(m.picksFrom(c.inputs), c.picks);
+    // The cursor showed as for any key typed at the question.
+    EXPECT_TRUE(m.screen.cursorVisible());
+  }
+}
+
 TEST(PickColumnWithMouse, APressMadeBeforeThePickEndsItAtOnce) {
   struct Case {
     const char* name;
     int pressColumn;
     std::optional<int> movedTo;  // the pointer moved on after the press, before the pick
+    int strayKey;                // typed after the press, before the pick; 0 for none
     int picked;
   } cases[] = {
-      {"column from the place of the press", 15, std::nullopt, 2},
-      {"column from where the pointer stands when the pick starts", 15, 40, 6},
+      {"column from the place of the press", 15, std::nullopt, 0, 2},
+      {"column from where the pointer stands when the pick starts", 15, 40, 0, 6},
+      {"a key outside the set typed meanwhile", 15, std::nullopt, 'x', 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
     m.click(100ms, 12, c.pressColumn);
     if (c.movedTo) m.move(200ms, 12, *c.movedTo);
+    if (c.strayKey != 0) m.host.pump.typeAt(m.at(300ms), c.strayKey);
     m.pauseFor(1000ms);  // the drop animation
     ASSERT_TRUE(m.host.pump.scriptDone());
     // Nothing more arrives: a pick that waited would end the program instead.
@@ -166,26 +211,15 @@ TEST(PickColumnWithMouse, APressMadeBeforeThePickEndsItAtOnce) {
 }
 
 TEST(PickColumnWithMouse, AQuickRunOfClicksIsOnePick) {
-  struct Click {
-    Milliseconds when;
-    int column;
+  const PicksCase cases[] = {
+      {"double click", {{0ms, 0, 15}, {0ms, 0, 15}}, {2}},
+      {"three clicks arrived together", {{0ms, 0, 15}, {0ms, 0, 15}, {0ms, 0, 15}}, {2}},
+      {"a later click is the next pick", {{0ms, 0, 15}, {300ms, 0, 33}}, {2, 5}},
   };
-  struct Case {
-    const char* name;
-    std::vector<Click> clicks;
-    std::vector<int> picks;  // then the next pick waits
-  } cases[] = {
-      {"double click", {{0ms, 15}, {0ms, 15}}, {2}},
-      {"three clicks arrived together", {{0ms, 15}, {0ms, 15}, {0ms, 15}}, {2}},
-      {"a later click is the next pick", {{0ms, 15}, {300ms, 33}}, {2, 5}},
-  };
-  for (const Case& c : cases) {
+  for (const PicksCase& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
-    for (const Click& k : c.clicks) m.click(k.when, 12, k.column);
-    std::vector<int> picks;
-    while (const std::optional<int> column = m.pick()) picks.push_back(*column);
-    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(m.picksFrom(c.inputs), c.picks);
   }
 }
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "game_timing.h"
+#include "play_steps.h"
 #include "support/board_picture.h"
 #include "support/board_text.h"
+#include "support/game_search.h"
 #include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
 
@@ -26,22 +28,6 @@ VtermOptions game(std::vector<std::string> args) {
   VtermOptions options;
   options.args = std::move(args);
   return options;
-}
-
-// Past the title and "j": the first column question of a game the human begins.
-bool atFirstColumnQuestion(VtermSession& s) {
-  if (!settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) return false;
-  s.sendKeys("j");
-  return settledOn(s, 12, 59, "Beurt: 1", STEP);
-}
-
-// Ends the game with "e" and "n" and checks the terminal is given back whole.
-void endAndExpectRestored(VtermSession& s) {
-  s.sendKeys("e");
-  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
-  s.sendKeys("n");
-  EXPECT_EQ(s.waitForExit(STEP), 0);
-  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 TEST(Hardening, SequencesPastesAndStrayMouseReportsThrowNoStone) {
@@ -229,6 +215,26 @@ TEST(Hardening, ASuspendAndAResizeInOneWaitAreBothSeen) {
   EXPECT_TRUE(s.waitFor([&] { return s.altScreenEntries() == 2; }, STEP)) << s.altScreenEntries();
   EXPECT_TRUE(s.waitForText(27, 90, "E", STEP)) << s.screenText();
   s.sendKeys("q");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
+  EXPECT_TRUE(terminalGivenBack(s));
+}
+
+TEST(Hardening, AWholeGameIsPlayedWithStandardErrorClosed) {
+  // As a shell's 2>&- starts it: the program's own pipes and files must not take its place.
+  const RulesGame start = startGame('j');
+  const auto win = findMoves(start, [](const RulesGame& g) { return g.outcome == Outcome::HumanWins; }, 8);
+  ASSERT_TRUE(win);
+  VtermOptions options = game({"-s"});
+  options.closedDescriptors = {STDERR_FILENO};
+  VtermSession s(options);
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  std::string keys;
+  for (const int column : *win) keys += static_cast<char>('0' + column);
+  s.sendKeys(keys);
+  ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  EXPECT_TRUE(showsPicture(s, boardPicture(play(start, *win).rules), STEP, BOARD_REGION));
+  EXPECT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   EXPECT_TRUE(terminalGivenBack(s));
 }

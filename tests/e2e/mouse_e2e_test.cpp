@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "game_timing.h"
+#include "support/board_picture.h"
+#include "support/board_text.h"
+#include "support/game_search.h"
 #include "support/terminal_colours.h"
 #include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
@@ -105,6 +108,36 @@ TEST(Mouse, PickAColumnByClickingWithThePointerFollowingTheMouse) {
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
   EXPECT_EQ(s.mouseMode(), NO_MOUSE);
+}
+
+TEST(Mouse, AClickAfterAStrayKeyPicksItsColumnInThisTurn) {
+  constexpr int COLUMN = 6;
+  const RulesGame answered = play(startGame('j'), {COLUMN});
+  VtermSession s(withArgs({"-s", "-g"}));
+  ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+  s.sendKeys("j");
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == ANY_MOTION; }, STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForSettled(STEP));
+
+  s.sendKeys("x");  // means nothing at the column question
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  const CellPos onBoard = boardCellOnScreen(5, COLUMN);
+  click(s, onBoard.row, onBoard.column);
+  ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 2", STEP)) << s.screenText();
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  EXPECT_TRUE(showsPicture(s, {{std::to_string(COLUMN)}, {"b"}}, STEP, {21, 75, 1, 1}));
+  EXPECT_TRUE(showsPicture(s, boardPicture(answered.rules), STEP, BOARD_REGION));
+  // At the next pick, waiting: no stone thrown without input.
+  EXPECT_EQ(s.mouseMode(), ANY_MOTION);
+  EXPECT_TRUE(showsPicture(s, {{"Beurt: 2 "}}, STEP, {12, 59, 1, 9}));
+  EXPECT_TRUE(showsPicture(s, boardPicture(answered.rules), STEP, BOARD_REGION));
+
+  s.sendKeys("e");
+  ASSERT_TRUE(s.waitForText(6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  EXPECT_TRUE(showsPicture(s, boardPicture(answered.rules), STEP, BOARD_REGION));
+  s.sendKeys("n");
+  EXPECT_EQ(s.waitForExit(STEP), 0);
 }
 
 // With the mouse off a real terminal sends nothing for a click (libvterm would send its

@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game_timing.h"
 #include "support/drop_plan.h"
@@ -78,6 +83,94 @@ TEST(StalledSound, TheGameKeepsItsPaceAndEndsOnSigtermWithTheTerminalRestored) {
   EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM) << "the end waited for the device";
   EXPECT_TRUE(terminalGivenBack(s));
   std::remove(fifo.c_str());
+}
+
+// The shared objects the process has mapped, by file name.
+std::vector<std::string> mappedLibraries(pid_t pid) {
+  std::vector<std::string> names;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.rfind('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string name = line.substr(slash + 1);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+bool maps(const std::vector<std::string>& libraries, const std::string& prefix) {
+  return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// The window and the sound come from the program's module in the build folder: a game
+// without sound maps nothing of SDL, one with sound loads the module and sounds through it.
+TEST(SoundModule, OnlyAGameWithSoundLoadsTheModuleAndItsClicksReachTheDevice) {
+  const std::string raw = ::testing::TempDir() + "gooibak_module_" + std::to_string(getpid()) + ".raw";
+  struct Case {
+    const char* options;
+    bool sound;
+  } cases[] = {{"-gm", false}, {"-m", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::remove(raw.c_str());
+    VtermSession s({.args = {c.options},
+                    .env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}, {"SDL_DISKAUDIODELAY", "0"}}});
+    ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+    const std::vector<std::string> libraries = mappedLibraries(s.pid());
+    EXPECT_EQ(maps(libraries, "gooibak-sdl.so"), c.sound);
+    EXPECT_EQ(maps(libraries, "libSDL2"), c.sound);
+    if (!c.sound) {
+      for (const char* library : {"libX11", "libwayland", "libpulse", "libasound"}) {
+        EXPECT_FALSE(maps(libraries, library)) << library << " comes with SDL, not with the program";
+      }
+    }
+    s.sendKeys("j");
+    ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+    s.sendKeys("8");
+    ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM);
+    std::ifstream file(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const bool sounded = std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+    EXPECT_EQ(sounded, c.sound) << bytes.size() << " bytes of samples";
+  }
+  std::remove(raw.c_str());
+}
+
+// Everything below a folder, as paths relative to it.
+std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    found.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return found;
+}
+
+TEST(SoundFiles, AGameWithSoundLeavesNothingInTheHomeFolderOrTheTemporaryDirectory) {
+  const std::filesystem::path root = ::testing::TempDir() + "gooibak_files_" + std::to_string(getpid());
+  const std::filesystem::path home = root / "home", tmp = root / "tmp";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(tmp);
+  // As on a machine without a user session: no runtime folder; SDL finds its own driver.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime == nullptr ? "" : runtime;
+  unsetenv("XDG_RUNTIME_DIR");
+  {
+    VtermSession s({.args = {"-m"},
+                    .env = {{"HOME", home.string()}, {"TMPDIR", tmp.string()}, {"SDL_AUDIODRIVER", ""}}});
+    ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+    s.sendKeys("j");
+    ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+    s.sendKeys("8");  // a drop with its clicks and falling tone, and the computer's answer
+    ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitForExit(2s), 128 + SIGTERM);
+  }
+  if (!savedRuntime.empty()) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  EXPECT_EQ(contentsOf(home), std::vector<std::string>{});
+  EXPECT_EQ(contentsOf(tmp), std::vector<std::string>{});
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The real program in a pseudo-terminal: options, no terminal, signals, resizing, colours.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 
 #include "support/piped_run.h"
@@ -32,24 +34,70 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// A failure at start-up: what was found, then what to do, in Dutch and then in English.
+struct Failure {
+  std::string dutch;
+  std::string english;
+  std::string text() const { return "gooibak: " + dutch + "\ngooibak: " + english + "\n"; }
+};
+
+Failure unknownLetter(const std::string& shown) {
+  return {"onbekende optieletter '" + shown + "'; kies een van de opties hieronder",
+          "unknown option letter '" + shown + "'; choose one of the options below"};
+}
+
+constexpr int WIDE = 160;  // a terminal wide enough for each message to keep to one row
+
 TEST(Options, EndBeforeTheScreenIsTaken) {
   struct Case {
     std::string arg;
     int status;
-  } cases[] = {{"-?", 0}, {"-mx", 1}, {"-m?", 0}};
+    std::optional<Failure> failure;  // between the calibration line and the usage
+  } cases[] = {{"-?", 0, std::nullopt}, {"-mx", 1, unknownLetter("x")}, {"-m?", 0, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
-    VtermSession s({.args = {c.arg}});
+    VtermSession s({.args = {c.arg}, .columns = WIDE});
     ASSERT_EQ(s.waitForExit(START), c.status);
     EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION))) << s.rowText(1);
     std::size_t written = trimmed(s.rowText(1)).size() + 2;  // the terminal writes \r\n
-    for (std::size_t i = 0; i < USAGE.size(); ++i) {
-      EXPECT_EQ(trimmed(s.rowText(static_cast<int>(i) + 2)), USAGE[i]);
-      written += USAGE[i].size() + 2;
+    int row = 2;
+    if (c.failure) {
+      EXPECT_EQ(trimmed(s.rowText(row++)), "gooibak: " + c.failure->dutch);
+      EXPECT_EQ(trimmed(s.rowText(row++)), "gooibak: " + c.failure->english);
+      written += c.failure->text().size() + 2;
+    }
+    for (const std::string& line : USAGE) {
+      EXPECT_EQ(trimmed(s.rowText(row++)), line);
+      written += line.size() + 2;
     }
     // Nothing else reached the terminal: no screen taken and given back.
     EXPECT_EQ(s.bytesReceived(), written);
     EXPECT_TRUE(terminalGivenBack(s));
+  }
+}
+
+TEST(Options, ABadLetterIsNamedOnStandardErrorAndTheUsageStaysOnStandardOutput) {
+  std::string usage;
+  for (const std::string& line : USAGE) usage += line + "\n";
+  struct Case {
+    std::string arg;
+    std::string shown;
+  } cases[] = {
+      {"-x", "x"},
+      {"-mZ", "Z"},
+      {"-g\u00e9", "\u00e9"},        // a letter of two bytes, named whole
+      {"-\u4e2d", "\u4e2d"},
+      {"-m\x1b[2J", "\\x1B"},       // nothing that acts on the terminal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const PipedRun run = runPiped({c.arg});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, unknownLetter(c.shown).text());
+    const std::size_t firstLineEnd = run.out.find('\n');
+    ASSERT_NE(firstLineEnd, std::string::npos) << run.out;
+    EXPECT_TRUE(std::regex_match(run.out.substr(0, firstLineEnd), std::regex(CALIBRATION))) << run.out;
+    EXPECT_EQ(run.out.substr(firstLineEnd + 1), usage);
   }
 }
 
@@ -65,28 +113,73 @@ TEST(Options, HelpOnAPipePrintsOnlyTheLines) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(NoTerminal, StdoutNotATerminalEndsWithStatus2) {
+const std::string MUST_BE_A_TERMINAL_DUTCH = " een terminal zijn, of gebruik gooibak -w voor een venster";
+const std::string MUST_BE_A_TERMINAL_ENGLISH = " a terminal, or use gooibak -w for a window";
+
+TEST(NoTerminal, NeitherStandardInputNorOutputATerminalEndsWithStatus2) {
   const PipedRun run = runPiped({});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(std::regex_match(run.out, std::regex(std::string(CALIBRATION) + "\n"))) << run.out;
-  EXPECT_EQ(run.err, "gooibak: geen bruikbare terminal gevonden\n");
+  const Failure failure{"standaardinvoer en -uitvoer zijn geen terminal; beide moeten" + MUST_BE_A_TERMINAL_DUTCH,
+                        "standard input and output are not a terminal; both must be" + MUST_BE_A_TERMINAL_ENGLISH};
+  EXPECT_EQ(run.err, failure.text());
 }
 
-TEST(NoTerminal, UnusableTermLeavesTheTerminalAlone) {
+TEST(NoTerminal, AClosedStandardInputOrOutputIsNoTerminal) {
+  struct Case {
+    int closed;
+    std::string dutch, english;
+    bool calibrationShown;  // a closed standard output shows nothing of it
+  } cases[] = {
+      {STDIN_FILENO, "standaardinvoer", "standard input", true},
+      {STDOUT_FILENO, "standaarduitvoer", "standard output", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    VtermSession s({.columns = WIDE, .closedDescriptors = {c.closed}});
+    ASSERT_EQ(s.waitForExit(START), 2);
+    int row = 1;
+    if (c.calibrationShown) {
+      EXPECT_TRUE(std::regex_match(trimmed(s.rowText(row++)), std::regex(CALIBRATION)));
+    }
+    EXPECT_EQ(trimmed(s.rowText(row++)), "gooibak: " + c.dutch +
+                                             " is geen terminal; standaardinvoer en -uitvoer moeten allebei" +
+                                             MUST_BE_A_TERMINAL_DUTCH);
+    EXPECT_EQ(trimmed(s.rowText(row++)), "gooibak: " + c.english +
+                                             " is not a terminal; standard input and output must both be" +
+                                             MUST_BE_A_TERMINAL_ENGLISH);
+    EXPECT_EQ(trimmed(s.rowText(row)), "");
+    EXPECT_TRUE(terminalGivenBack(s));
+  }
+}
+
+TEST(NoTerminal, AnUnusableTermIsNamedAndLeavesTheTerminalAlone) {
+  const std::string TRY_DUTCH = "; probeer TERM=xterm-256color, of gooibak -w voor een venster";
+  const std::string TRY_ENGLISH = "; try TERM=xterm-256color, or gooibak -w for a window";
   struct Case {
     std::string term;
-    std::string message;
+    Failure failure;
   } cases[] = {
-      {"gooibak-no-such-terminal", "gooibak: onbekend terminaltype (TERM)"},
-      {"dumb", "gooibak: deze terminal kan de cursor niet plaatsen"},
+      {"gooibak-no-such-terminal",
+       {"onbekend terminaltype 'gooibak-no-such-terminal' (TERM)" + TRY_DUTCH,
+        "unknown terminal type 'gooibak-no-such-terminal' (TERM)" + TRY_ENGLISH}},
+      {"", {"geen terminaltype (TERM is niet gezet)" + TRY_DUTCH, "no terminal type (TERM is not set)" + TRY_ENGLISH}},
+      {"no\x1b[2Jsuch",
+       {"onbekend terminaltype 'no\\x1B[2Jsuch' (TERM)" + TRY_DUTCH,
+        "unknown terminal type 'no\\x1B[2Jsuch' (TERM)" + TRY_ENGLISH}},
+      {"dumb",
+       {"terminaltype 'dumb' (TERM) kan de cursor niet plaatsen" + TRY_DUTCH,
+        "terminal type 'dumb' (TERM) cannot place the cursor" + TRY_ENGLISH}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    VtermSession s({.term = c.term});
+    VtermSession s({.term = c.term, .columns = WIDE});
     ASSERT_EQ(s.waitForExit(START), 2);
     EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION)));
-    EXPECT_EQ(trimmed(s.rowText(2)), c.message);
-    EXPECT_EQ(s.bytesReceived(), trimmed(s.rowText(1)).size() + 2 + c.message.size() + 2);
+    EXPECT_EQ(trimmed(s.rowText(2)), "gooibak: " + c.failure.dutch);
+    EXPECT_EQ(trimmed(s.rowText(3)), "gooibak: " + c.failure.english);
+    // The calibration line and the two lines, each ended by the terminal's \r\n.
+    EXPECT_EQ(s.bytesReceived(), trimmed(s.rowText(1)).size() + 2 + c.failure.text().size() + 2);
   }
 }
 

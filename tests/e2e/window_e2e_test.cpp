@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <deque>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/startup.h"
 #include "game_timing.h"
 #include "platform/frame_copy.h"
 #include "platform/raster/icon.h"
+#include "platform/raster/sharp_scale.h"
 #include "platform/raster/text_raster.h"
 #include "platform/window/window_fit.h"
-#include "support/fake_host.h"
+#include "support/board_picture.h"
 #include "support/game_search.h"
-#include "support/parts_host.h"
+#include "support/in_memory_game.h"
 #include "support/piped_run.h"
 #include "support/x_display.h"
 
@@ -29,15 +27,6 @@ using namespace std::chrono_literals;
 
 constexpr auto WINDOW_UP = 15s;  // the calibration, then the window
 constexpr int CLOSED_STATUS = 129;
-constexpr auto LONG_PAUSE = 4s;  // only the title page stands this long (five seconds)
-
-// What the game gets, one step at each wait for input: a key, or a click on a cell.
-struct Step {
-  char key = 0;
-  std::optional<CellPos> click;
-};
-
-using Picture = FrameCopy;
 
 std::vector<std::uint8_t> rasterOf(const Picture& picture, bool blinkOn) {
   std::vector<std::uint8_t> pixels(RASTER_BYTES);
@@ -45,102 +34,114 @@ std::vector<std::uint8_t> rasterOf(const Picture& picture, bool blinkOn) {
   return pixels;
 }
 
-// The same game played in memory: the picture on show at each wait for input, and the
-// title page (the picture of the long pause).
-class ScriptPump final : public InputPump {
+// The picture in either blink phase, as the window shows it at each size: in its shape,
+// scaled by the sharp scaler, centred, black around.
+class Expected {
  public:
-  ScriptPump(FakeClock& clock, const FakeTerminal& terminal, std::vector<Step> steps)
-      : clock_(clock), terminal_(terminal), steps_(steps.begin(), steps.end()) {}
-  void setSink(InputSink* sink) override { sink_ = sink; }
-  void waitUntil(std::optional<TimePoint> deadline) override {
-    if (deadline) {
-      if (*deadline - clock_.now() >= LONG_PAUSE && !title) title = shown();
-      clock_.advanceTo(*deadline);
-      return;
+  Expected(const Picture& picture, PictureShape shape)
+      : blinks_(frameBlinks(picture.frame())), shape_(shape), on_(rasterOf(picture, true)), off_(rasterOf(picture, false)) {}
+
+  // Whether the image shows the picture in the phase; otherwise `why` says where it differs first.
+  bool shownBy(const Image& image, bool blinkOn, std::string& why) {
+    const PictureRect fit = fitPicture(image.width, image.height, shape_);
+    const std::vector<std::uint8_t>& scaled = scaledTo(fit, blinkOn);
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const int px = x - fit.x;
+        const int py = y - fit.y;
+        Rgb want{0, 0, 0};
+        if (px >= 0 && py >= 0 && px < fit.width && py < fit.height) {
+          const auto at = static_cast<std::size_t>((py * fit.width + px) * RASTER_BYTES_PER_PIXEL);
+          want = Rgb{scaled[at], scaled[at + 1], scaled[at + 2]};
+        }
+        if (image.at(x, y) == want) continue;
+        if (wrong++ == 0) {
+          const Rgb got = image.at(x, y);
+          why = "first difference at " + std::to_string(x) + "," + std::to_string(y) + " of " +
+                std::to_string(image.width) + " x " + std::to_string(image.height) + " (picture " +
+                std::to_string(fit.width) + " x " + std::to_string(fit.height) + " at " + std::to_string(fit.x) + "," +
+                std::to_string(fit.y) + "): " + std::to_string(got.r) + "/" + std::to_string(got.g) + "/" +
+                std::to_string(got.b) + " instead of " + std::to_string(want.r) + "/" + std::to_string(want.g) + "/" +
+                std::to_string(want.b);
+        }
+      }
     }
-    settled.push_back(shown());
-    if (steps_.empty()) throw ProgramEnd{CLOSED_STATUS};
-    const Step step = steps_.front();
-    steps_.pop_front();
-    if (sink_ == nullptr) return;
-    if (step.click) {
-      sink_->pointer({*step.click, true, false});
-      sink_->pointer({*step.click, false, true});
-    } else {
-      sink_->key(step.key);
-    }
+    if (wrong > 0) why += " (" + std::to_string(wrong) + " pixels differ)";
+    return wrong == 0;
   }
-  std::optional<Picture> title;
-  std::vector<Picture> settled;
+
+  bool shownBy(const Image& image, std::string& why) {
+    return shownBy(image, true, why) || (blinks_ && shownBy(image, false, why));
+  }
 
  private:
-  Picture shown() const {
-    return FrameCopy{terminal_.grid, terminal_.cursor, terminal_.cursorVisible, terminal_.pointer,
-                     terminal_.pointerShape};
+  const std::vector<std::uint8_t>& scaledTo(const PictureRect& fit, bool blinkOn) {
+    Scaled& s = blinkOn ? scaledOn_ : scaledOff_;
+    if (s.width != fit.width || s.height != fit.height) {
+      SharpScaler scaler;
+      scaler.resize(fit.width, fit.height);
+      const std::vector<std::uint8_t>& raster = blinkOn ? on_ : off_;
+      scaler.scale(std::span<const std::uint8_t, RASTER_BYTES>(raster.data(), RASTER_BYTES));
+      s.pixels.assign(scaler.result().begin(), scaler.result().end());
+      s.width = fit.width;
+      s.height = fit.height;
+    }
+    return s.pixels;
   }
-  FakeClock& clock_;
-  const FakeTerminal& terminal_;
-  InputSink* sink_ = nullptr;
-  std::deque<Step> steps_;
+
+  struct Scaled {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+  };
+  bool blinks_;
+  PictureShape shape_;
+  std::vector<std::uint8_t> on_, off_;
+  Scaled scaledOn_, scaledOff_;
 };
 
-struct InMemory {
-  std::optional<Picture> title;
-  std::vector<Picture> settled;
-  int status = -1;
-};
-
-InMemory playInMemory(std::vector<const char*> args, std::vector<Step> steps) {
-  FakeClock clock;
-  FakeTerminal terminal;
-  ScriptPump pump(clock, terminal, std::move(steps));
-  RecordingAudio audio;
-  std::ostringstream output;
-  // A window always has the mouse.
-  PartsHost host({.clock = clock, .input = pump, .audio = audio, .out = output, .terminal = terminal, .reportsMouse = true});
-  args.insert(args.begin(), "gooibak");
-  InMemory run;
-  run.status = runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
-  run.title = pump.title;
-  run.settled = pump.settled;
-  return run;
+// Waits until the window shows the picture (in either blink phase) at the size asked for
+// (any, where 0), in the shape it is shown in.
+::testing::AssertionResult showsSoon(const WindowedGame& game, const Picture& picture, WindowedGame::Duration timeout,
+                                     int width = 0, int height = 0, PictureShape shape = PictureShape::Monitor) {
+  Expected expected(picture, shape);
+  std::string why = "no capture";
+  const auto seen = game.waitForPicture(
+      [&](const Image& image) {
+        if ((width != 0 && image.width != width) || (height != 0 && image.height != height)) {
+          why = "window " + std::to_string(image.width) + " x " + std::to_string(image.height) + ", not " +
+                std::to_string(width) + " x " + std::to_string(height);
+          return false;
+        }
+        return expected.shownBy(image, why);
+      },
+      timeout);
+  if (seen) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << why;
 }
 
-// Whether the window shows the raster as it fits it: scaled by a whole factor, centred,
-// black around. Otherwise `why` says where it differs first.
-bool showsRaster(const Image& image, const std::vector<std::uint8_t>& raster, std::string& why) {
-  const PictureRect fit = fitPicture(image.width, image.height);
-  int wrong = 0;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const int rx = x - fit.x;
-      const int ry = y - fit.y;
-      Rgb want{0, 0, 0};
-      if (rx >= 0 && ry >= 0 && rx < fit.width && ry < fit.height) {
-        const auto at = static_cast<std::size_t>(((ry / fit.scale) * RASTER_WIDTH + rx / fit.scale) * RASTER_BYTES_PER_PIXEL);
-        want = Rgb{raster[at], raster[at + 1], raster[at + 2]};
-      }
-      if (image.at(x, y) == want) continue;
-      if (wrong++ == 0) {
-        const Rgb got = image.at(x, y);
-        why = "first difference at " + std::to_string(x) + "," + std::to_string(y) + " of " +
-              std::to_string(image.width) + " x " + std::to_string(image.height) + ": " + std::to_string(got.r) + "/" +
-              std::to_string(got.g) + "/" + std::to_string(got.b) + " instead of " + std::to_string(want.r) + "/" +
-              std::to_string(want.g) + "/" + std::to_string(want.b);
-      }
+// The window pixel in the middle of a cell.
+std::pair<int, int> middleOf(const WindowedGame& game, CellPos cell) {
+  const std::optional<Image> image = game.capture();
+  const PictureRect fit = image ? fitPicture(image->width, image->height, PictureShape::Monitor) : PictureRect{};
+  const PictureRect in = cellInWindow(fit, cell);
+  return {in.x + in.width / 2, in.y + in.height / 2};
+}
+
+// Gives the steps before `end`, each once the window shows the picture that the game
+// played in memory waited with for it.
+void giveSteps(const WindowedGame& game, const InMemory& expected, const std::vector<Step>& steps, std::size_t end) {
+  for (std::size_t i = 0; i < end; ++i) {
+    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
+    if (steps[i].click) {
+      const auto [x, y] = middleOf(game, *steps[i].click);
+      game.click(x, y);
+    } else {
+      game.key(std::string(1, steps[i].key));
     }
   }
-  if (wrong > 0) why += " (" + std::to_string(wrong) + " pixels differ)";
-  return wrong == 0;
 }
-
-// The picture in either blink phase.
-struct Expected {
-  explicit Expected(const Picture& picture)
-      : blinks(frameBlinks(picture.frame())), on(rasterOf(picture, true)), off(rasterOf(picture, false)) {}
-  bool blinks;
-  std::vector<std::uint8_t> on, off;
-};
 
 class WindowOnX : public ::testing::Test {
  protected:
@@ -151,66 +152,85 @@ class WindowOnX : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(display->running()) << "Xvfb did not start"; }
 
-  // Waits until the window shows the picture (in either blink phase) at the size asked for
-  // (any, where 0).
-  static ::testing::AssertionResult showsSoon(const WindowedGame& game, const Picture& picture,
-                                              WindowedGame::Duration timeout, int width = 0) {
-    const Expected expected(picture);
-    std::string why = "no capture";
-    const auto seen = game.waitForPicture(
-        [&](const Image& image) {
-          if (width != 0 && image.width != width) {
-            why = "window " + std::to_string(image.width) + " wide, not " + std::to_string(width);
-            return false;
-          }
-          return showsRaster(image, expected.on, why) || (expected.blinks && showsRaster(image, expected.off, why));
-        },
-        timeout);
-    if (seen) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << why;
-  }
-
-  // The window pixel in the middle of a cell.
-  static std::pair<int, int> middleOf(const WindowedGame& game, CellPos cell) {
-    const std::optional<Image> image = game.capture();
-    const PictureRect fit = image ? fitPicture(image->width, image->height) : PictureRect{};
-    return {fit.x + ((cell.column - 1) * CELL_WIDTH + CELL_WIDTH / 2) * fit.scale,
-            fit.y + ((cell.row - 1) * CELL_HEIGHT + CELL_HEIGHT / 2) * fit.scale};
-  }
-
   static VirtualDisplay* display;
 };
 
 VirtualDisplay* WindowOnX::display = nullptr;
 
-TEST_F(WindowOnX, TitleRulesAndBoardAsTheRasteriserDrawsThemAtEveryWholeScale) {
+TEST_F(WindowOnX, TitleRulesAndBoardAsTheRasteriserDrawsThem) {
   const InMemory expected = playInMemory({"-w", "-g"}, {{'j', std::nullopt}});
   ASSERT_TRUE(expected.title);
   ASSERT_EQ(expected.settled.size(), 2u);  // the rules page, then the board
 
   WindowedGame game(*display, {"-g"});
   ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
-  // The desktop of 1600 x 1000 takes the picture twice: 1440 x 800.
-  EXPECT_TRUE(showsSoon(game, *expected.title, 5s, 1440));
-  ASSERT_TRUE(showsSoon(game, expected.settled[0], 10s, 1440));
-
-  // Made smaller, the window shows the picture once, on black around it. (While the rules
-  // question waits, the mouse is not read: the window may move under it.)
-  game.resize(800, 450);
-  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 800));
-  // Alt+Enter: the whole screen, the picture twice again in its middle; again: back.
-  game.key("alt+Return");
-  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 1600));
-  game.key("alt+Return");
-  EXPECT_TRUE(showsSoon(game, expected.settled[0], STEP, 800));
-
+  // Most of the desktop of 1600 x 1000 in the monitor's shape: 1200 x 900.
+  EXPECT_TRUE(showsSoon(game, *expected.title, 5s, 1200, 900));
+  ASSERT_TRUE(showsSoon(game, expected.settled[0], 10s, 1200, 900));
   game.key("j");
-  EXPECT_TRUE(showsSoon(game, expected.settled[1], STEP, 800));
+  EXPECT_TRUE(showsSoon(game, expected.settled[1], STEP, 1200, 900));
 
   game.closeWindow();
   EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
   EXPECT_EQ(game.standardError(), "");
 }
+
+// The picture's size and place as the window changes: sizes of every shape, the whole
+// screen and back, with and without a window manager, in either way of scaling.
+struct Scaling {
+  DisplayOptions::Manager manager;
+  PictureShape shape;
+};
+
+class WindowScaling : public ::testing::TestWithParam<Scaling> {};
+
+TEST_P(WindowScaling, ThePictureFillsTheWindowAtEverySizeAndAfterTheWholeScreen) {
+  const auto [manager, shape] = GetParam();
+  const InMemory expected = playInMemory({"-w", "-g"}, {});
+  ASSERT_FALSE(expected.settled.empty());
+  const Picture& rules = expected.settled[0];
+
+  const VirtualDisplay screen({.width = 1600, .height = 1000, .manager = manager});
+  ASSERT_TRUE(screen.running()) << "Xvfb or its window manager did not start";
+  const Environment env = shape == PictureShape::Whole ? Environment{{"GOOIBAK_WINDOW_SCALE", "whole"}} : Environment{};
+  WindowedGame game(screen, {"-g"}, env);
+  ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+  const WindowSize first = firstWindowSize(1600, 1000, shape);
+  ASSERT_TRUE(showsSoon(game, rules, 15s, first.width, first.height, shape));
+
+  // Wider, taller, smaller than the picture's own size, and odd sizes. (While the rules
+  // question waits, the mouse is not read: the window may move under it.)
+  // Each within the screen where the window stands: a capture shows only that part.
+  for (const auto& [width, height] : {std::pair{800, 450}, {1000, 850}, {1280, 720}, {731, 849}, {1100, 600}}) {
+    game.resize(width, height);
+    EXPECT_TRUE(showsSoon(game, rules, STEP, width, height, shape)) << width << " x " << height;
+  }
+  // Alt+Enter: the whole screen; again: the window as it was, the picture whole and in its
+  // middle; then on to other sizes as before.
+  for (int round = 0; round < 2; ++round) {
+    game.key("alt+Return");
+    EXPECT_TRUE(showsSoon(game, rules, STEP, 1600, 1000, shape)) << "round " << round;
+    game.key("alt+Return");
+    EXPECT_TRUE(showsSoon(game, rules, STEP, 1100, 600, shape)) << "round " << round;
+  }
+  game.resize(900, 700);
+  EXPECT_TRUE(showsSoon(game, rules, STEP, 900, 700, shape));
+
+  game.closeWindow();
+  EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+  EXPECT_EQ(game.standardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WindowScaling,
+    ::testing::Values(Scaling{DisplayOptions::Manager::Absent, PictureShape::Monitor},
+                      Scaling{DisplayOptions::Manager::Openbox, PictureShape::Monitor},
+                      Scaling{DisplayOptions::Manager::Absent, PictureShape::Whole},
+                      Scaling{DisplayOptions::Manager::Openbox, PictureShape::Whole}),
+    [](const ::testing::TestParamInfo<Scaling>& test) {
+      const std::string manager = test.param.manager == DisplayOptions::Manager::Absent ? "NoWindowManager" : "Openbox";
+      return manager + (test.param.shape == PictureShape::Whole ? "WholeFactors" : "MonitorShape");
+    });
 
 TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
   const RulesGame start = startGame('j');
@@ -229,23 +249,15 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
 
   WindowedGame game(*display, {"-s", "-g"});
   ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(showsSoon(game, expected.settled[i], i == 0 ? 15s : STEP)) << "before step " << i;
-    if (steps[i].click) {
-      const auto [x, y] = middleOf(game, *steps[i].click);
-      game.click(x, y);
-    } else {
-      game.key(std::string(1, steps[i].key));
-    }
-    if (i + 2 == steps.size()) break;  // the last question: look at the blink first
-  }
+  // All but the last answer: the blink is looked at first.
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size() - 1));
 
   // The winning four and the message blink: both phases show, and nothing else. Read for
   // a second and a half, and on until both phases have been seen, however slowly the
   // captures come.
   const Picture& finished = expected.settled.back();
   ASSERT_TRUE(showsSoon(game, finished, STEP));
-  const Expected phases(finished);
+  Expected phases(finished, PictureShape::Monitor);
   int on = 0, off = 0, other = 0;
   const auto since = std::chrono::steady_clock::now();
   const auto reading = [&] {
@@ -256,9 +268,9 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
     const std::optional<Image> image = game.capture();
     ASSERT_TRUE(image);
     std::string why;
-    if (showsRaster(*image, phases.on, why)) {
+    if (phases.shownBy(*image, true, why)) {
       ++on;
-    } else if (showsRaster(*image, phases.off, why)) {
+    } else if (phases.shownBy(*image, false, why)) {
       ++off;
     } else {
       ++other;
@@ -269,6 +281,29 @@ TEST_F(WindowOnX, AWholeGameWithAClickAndKeysThenTheWinningFourBlink) {
   EXPECT_EQ(other, 0);
 
   game.key("n");
+  EXPECT_EQ(game.waitForExit(STEP), 0);
+  EXPECT_EQ(game.standardError(), "");
+}
+
+TEST_F(WindowOnX, AClickAfterAStrayKeyPicksItsColumnInThisTurn) {
+  constexpr int COLUMN = 6;
+  const RulesGame answered = play(startGame('j'), {COLUMN});
+  // "x" means nothing at the column question; the click then picks column 6. "e" ends the
+  // game at the next pick, so that a stone thrown without input would show.
+  const std::vector<Step> steps = {
+      {'j', std::nullopt}, {'x', std::nullopt}, {0, CellPos{15, 6 * COLUMN + 3}}, {'e', std::nullopt}, {'n', std::nullopt}};
+  const InMemory expected = playInMemory({"-w", "-s", "-g"}, steps);
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_EQ(expected.settled.size(), steps.size());
+  // After the computer's answer, and at the end of the game: the two stones of the rules.
+  for (const std::size_t atStep : {std::size_t{3}, std::size_t{4}}) {
+    EXPECT_TRUE(showsPicture(expected.settled[atStep].grid, BOARD_REGION, boardPicture(answered.rules)))
+        << "before step " << atStep;
+  }
+
+  WindowedGame game(*display, {"-s", "-g"});
+  ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+  ASSERT_NO_FATAL_FAILURE(giveSteps(game, expected, steps, steps.size()));
   EXPECT_EQ(game.waitForExit(STEP), 0);
   EXPECT_EQ(game.standardError(), "");
 }
@@ -294,7 +329,7 @@ TEST_F(WindowOnX, ClosingTheWindowASignalOrCtrlCEndsTheProgramAtOnce) {
       game.key(how);
     }
     // Ended while the pause still ran, not by the pause's end.
-    EXPECT_EQ(game.waitForExit(LONG_PAUSE), c.status) << how;
+    EXPECT_EQ(game.waitForExit(ScriptPump::LONG_PAUSE), c.status) << how;
     // Quietly: whatever ends the run some other way (an X error, say) says why here.
     EXPECT_EQ(game.standardError(), "") << how;
   }
@@ -322,17 +357,102 @@ TEST_F(WindowOnX, TheWindowCarriesTheGamesIcon) {
   EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
 }
 
-TEST(WindowWithoutDisplay, EndsAtOnceWithADutchMessageAndStatusTwo) {
+TEST(WindowWithoutDisplay, EndsAtOnceSayingWhatItFoundAndWhatToDoWithStatusTwo) {
   using Env = std::vector<std::pair<std::string, std::string>>;
-  // No display named at all, and one named where no server listens.
-  for (const Env& env : {Env{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-                         Env{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}}}) {
-    const PipedRun run = runPiped({"-w"}, env);
-    EXPECT_EQ(run.status, 2) << env[0].second;
-    EXPECT_EQ(run.err, "gooibak: geen beeldscherm gevonden (DISPLAY)\n") << env[0].second;
+  struct Case {
+    Env env;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                "gooibak: geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY niet gezet)\n"
+                "gooibak: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start gooibak -w on a "
+                "desktop, or play in a terminal without -w\n"},
+           // One named where no server listens.
+           Case{{{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}},
+                "gooibak: geen beeldscherm gevonden op ':4711' (DISPLAY)\n"
+                "gooibak: no display answers at ':4711' (DISPLAY); check that DISPLAY names a running display, or "
+                "play in a terminal without -w\n"},
+       }) {
+    const PipedRun run = runPiped({"-w"}, c.env);
+    EXPECT_EQ(run.status, 2) << c.env[0].second;
+    EXPECT_EQ(run.err, c.message) << c.env[0].second;
     EXPECT_TRUE(run.out.starts_with("elapsed count = ")) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "only the calibration line: " << run.out;
   }
+}
+
+// Screens smaller than the picture, without a window manager to place the window.
+TEST(WindowOnASmallScreen, TheWindowFitsOnTheScreenAndShowsThePictureWhole) {
+  const InMemory expected = playInMemory({"-w", "-g"}, {});
+  ASSERT_FALSE(expected.settled.empty());
+  for (const PictureShape shape : {PictureShape::Monitor, PictureShape::Whole}) {
+    const VirtualDisplay screen({.width = 640, .height = 360, .manager = DisplayOptions::Manager::Absent});
+    ASSERT_TRUE(screen.running());
+    const Environment env = shape == PictureShape::Whole ? Environment{{"GOOIBAK_WINDOW_SCALE", "whole"}} : Environment{};
+    WindowedGame game(screen, {"-g"}, env);
+    ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+    const std::optional<WindowPlace> place = game.geometry();
+    ASSERT_TRUE(place);
+    EXPECT_GE(place->x, 0);
+    EXPECT_GE(place->y, 0);
+    EXPECT_LE(place->x + place->width, 640);
+    EXPECT_LE(place->y + place->height, 360);
+    Expected rules(expected.settled[0], shape);
+    std::string why = "no capture";
+    EXPECT_TRUE(game.waitForPicture([&](const Image& image) { return rules.shownBy(image, why); }, 15s)) << why;
+    game.closeWindow();
+    EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+    EXPECT_EQ(game.standardError(), "");
+  }
+}
+
+TEST(WindowOnASmallScreen, AScreenTooSmallForAnyWindowIsNamedWithWhatItNeeds) {
+  const VirtualDisplay screen({.width = 320, .height = 200, .manager = DisplayOptions::Manager::Absent});
+  ASSERT_TRUE(screen.running());
+  WindowedGame game(screen, {"-g"});
+  EXPECT_EQ(game.waitForExit(WINDOW_UP), 2);
+  EXPECT_EQ(game.standardError(),
+            "gooibak: kan geen venster openen: het scherm is 320 x 200, het venster heeft minstens 360 x 270 nodig\n"
+            "gooibak: cannot open a window: the screen is 320 x 200 and the window needs at least 360 x 270; use a "
+            "larger screen, or play in a terminal without -w\n");
+}
+
+TEST(WindowLosingItsDisplay, EndsAsAVanishedTerminalDoesSayingSoAtOnce) {
+  const auto seconds = [](std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  // How long the program takes to end its own way here, now: its window closed.
+  std::chrono::steady_clock::duration ownEnd{};
+  {
+    const VirtualDisplay screen({.manager = DisplayOptions::Manager::Absent});
+    ASSERT_TRUE(screen.running());
+    WindowedGame game(screen, {"-g"});
+    ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+    game.key("j");
+    const auto asked = std::chrono::steady_clock::now();
+    game.closeWindow();
+    ASSERT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+    ownEnd = std::chrono::steady_clock::now() - asked;
+  }
+  // Mid-game, at the board, the X server killed.
+  VirtualDisplay screen({.manager = DisplayOptions::Manager::Absent});
+  ASSERT_TRUE(screen.running());
+  const InMemory expected = playInMemory({"-w", "-g"}, {{'j', std::nullopt}});
+  ASSERT_EQ(expected.settled.size(), 2u);
+  WindowedGame game(screen, {"-g"});
+  ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+  game.key("j");
+  ASSERT_TRUE(showsSoon(game, expected.settled[1], 15s));
+  const std::string name = screen.name();
+  const auto killed = std::chrono::steady_clock::now();
+  screen.killServer();
+  const std::optional<int> status = game.waitForExit(STEP);
+  const auto lost = std::chrono::steady_clock::now() - killed;
+  EXPECT_EQ(status, CLOSED_STATUS);
+  EXPECT_EQ(game.standardError(), "gooibak: verbinding met beeldscherm '" + name + "' verbroken\n"
+                                  "gooibak: lost the connection to display '" + name +
+                                      "'; the game has ended, start it again once the display is back\n");
+  // Within a second, beyond what ending takes anyway on this machine at this moment.
+  EXPECT_LT(seconds(lost), 1.0 + seconds(ownEnd)) << "its own end took " << seconds(ownEnd) << " s";
 }
 
 }  // namespace

@@ -54,6 +54,28 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
   }
 }
 
+TEST(Options, TheUnknownLetterIsKeptWholeAsTyped) {
+  struct LetterCase {
+    const char* arg;
+    std::string letter;
+  } cases[] = {
+      {"-mx", "x"},
+      {"-MX", "X"},                   // as typed, not lower-cased
+      {"-m-", "-"},
+      {"-\u00e9g", "\u00e9"},         // é: two bytes
+      {"-\u4e2d", "\u4e2d"},          // three
+      {"-\U0001F600", "\U0001F600"},  // four
+      {"-\xff" "g", "\xff"},          // not UTF-8: the byte alone
+      {"-\xc3" "g", "\xc3"},          // a character cut short
+  };
+  for (const LetterCase& c : cases) {
+    const char* argv[] = {"gooibak", c.arg};
+    const CommandLine line = readCommandLine(2, argv);
+    EXPECT_EQ(line.outcome, OptionsOutcome::Bad) << c.arg;
+    EXPECT_EQ(line.unknownLetter, c.letter) << c.arg;
+  }
+}
+
 TEST(Options, WindowIsAskedOnlyWhereTheGameStarts) {
   struct WindowCase {
     std::vector<const char*> args;

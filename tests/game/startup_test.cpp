@@ -28,15 +28,24 @@ int run(FakeHost& host, std::vector<const char*> args) {
   return runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
 }
 
+// The two lines on standard error that name an unknown letter.
+std::string unknownLetter(const std::string& shown) {
+  return "gooibak: onbekende optieletter '" + shown + "'; kies een van de opties hieronder\n"
+         "gooibak: unknown option letter '" + shown + "'; choose one of the options below\n";
+}
+
 TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScreen) {
   struct Case {
     std::vector<const char*> args;
     int status;
+    std::string errors;
   };
-  for (const Case& c : {Case{{"-?"}, 0}, Case{{"-m?"}, 0}, Case{{"-mx"}, 1}, Case{{"abc", "-G", "-z"}, 1}}) {
+  for (const Case& c : {Case{{"-?"}, 0, ""}, Case{{"-m?"}, 0, ""}, Case{{"-mx"}, 1, unknownLetter("x")},
+                        Case{{"abc", "-G", "-Z"}, 1, unknownLetter("Z")}}) {
     FakeHost host;
     EXPECT_EQ(run(host, c.args), c.status) << c.args.back();
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
+    EXPECT_EQ(host.errors.str(), c.errors);
     EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
     EXPECT_TRUE(host.terminalImpl.reporting.empty());
   }

@@ -2,9 +2,9 @@
 # Installs the build into a scratch DESTDIR and checks what a player or packager gets:
 # the files and their places, the installed program's quick answers, a manual page that
 # renders without warnings, a valid desktop entry and metadata, and one version throughout.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION MODULE_DIR (the module's folder under the prefix)
 set -u
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 module_dir=$4
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 failures=0
@@ -16,19 +16,25 @@ fail() {
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install"; }
 rm -f "$root.log"
 
-# Exactly these files, nothing more (sorted as the C locale sorts).
+# Exactly these files, nothing more.
 icon_sizes="128 16 22 24 256 32 48 512 64"
-expected="usr/games/gooibak
-usr/share/applications/gooibak.desktop
+screenshots="game title won"
+expected=$(LC_ALL=C sort <<EOF
+usr/games/gooibak
+usr/$module_dir/gooibak-sdl.so
+usr/share/applications/nl.gooibak.gooibak.desktop
 usr/share/doc/gooibak/CHANGELOG.md
 usr/share/doc/gooibak/LICENSE
 usr/share/doc/gooibak/README.md
 usr/share/doc/gooibak/font-copyright.txt
+$(for shot in $screenshots; do echo "usr/share/doc/gooibak/screenshots/gooibak-$shot.png"; done)
 $(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/gooibak.png"; done)
 usr/share/icons/hicolor/scalable/apps/gooibak.svg
 usr/share/icons/hicolor/symbolic/apps/gooibak-symbolic.svg
 usr/share/man/man6/gooibak.6.gz
-usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml"
+usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml
+EOF
+)
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $(printf '%s\n' "$expected" >"$root/expected"; printf '%s\n' "$actual" | diff "$root/expected" - )"
@@ -67,6 +73,23 @@ echo "$calibration" | grep -Eq '^elapsed count = -?[0-9]+ Time constant = -?[0-9
 check_run -? "$calibration
 $usage"
 
+# The window (-w, as the desktop entry starts it) finds its SDL module in the staged
+# tree, not in the build folder. Without a display it then ends with status 2.
+loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files "$game" -w </dev/null 2>&1 >/dev/null |
+  sed -n 's/.*file=\(.*gooibak-sdl\.so\) .*dynamically loaded.*/\1/p' | head -n 1)
+[ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$root/usr/$module_dir/gooibak-sdl.so")" ] || fail "gooibak -w loaded its module from '$loaded'"
+
+# A program without its module: -w says so in both languages and ends with status 2.
+mkdir "$root/alone"
+cp "$game" "$root/alone/gooibak"
+out=$(DISPLAY=:0 "$root/alone/gooibak" -w </dev/null 2>&1 >/dev/null)
+status=$?
+[ $status = 2 ] || fail "gooibak -w without its module ended with status $status"
+[ "$out" = "gooibak: kan geen venster openen: gooibak-sdl.so ontbreekt
+gooibak: cannot open a window: the program's module gooibak-sdl.so is missing; reinstall gooibak, or play in a terminal without -w" ] ||
+  fail "gooibak -w without its module said: $out"
+rm -r "$root/alone"
+
 # The manual page renders cleanly, also through man itself.
 page=$root/usr/share/man/man6/gooibak.6.gz
 gzip -t "$page" || fail "the manual page is not gzip"
@@ -80,11 +103,23 @@ for option in -m -g -s -w --version --help; do
     fail "the manual page does not describe $option"
 done
 
-# Desktop entry and metadata as the desktop tools see them.
-out=$(desktop-file-validate "$root/usr/share/applications/gooibak.desktop" 2>&1) && [ -z "$out" ] ||
+# Desktop entry and metadata as the desktop tools see them, the entry named after the
+# metadata's id, and each screenshot the metadata names installed, of the size it gives.
+metainfo=$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml
+out=$(desktop-file-validate "$root/usr/share/applications/nl.gooibak.gooibak.desktop" 2>&1) && [ -z "$out" ] ||
   fail "desktop-file-validate: $out"
-out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/nl.gooibak.gooibak.metainfo.xml" 2>&1) ||
-  fail "appstreamcli validate: $out"
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+[ -f "$root/usr/share/applications/$id.desktop" ] || fail "no desktop entry named after the id $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the launchable is not $id.desktop"
+named=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\3 \1 x \2|p' "$metainfo")
+[ "$(echo "$named" | wc -l)" = 3 ] || fail "the metadata does not name three screenshots: $named"
+while read -r shot size; do
+  file -b "$root/usr/share/doc/gooibak/screenshots/$shot" | grep -q "^PNG image data, $size," ||
+    fail "screenshot $shot is not an installed PNG of $size"
+done <<EOF
+$named
+EOF
 
 # One version everywhere: the newest changelog entry and the newest release in the metadata.
 newest=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$source/CHANGELOG.md" | head -n 1)

@@ -148,6 +148,7 @@ class FakeHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return audioImpl; }
   std::ostream& out() override { return output; }
+  void reportFailure(std::string_view lines) override { errors << lines; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return terminalImpl.mouse; }
   bool openTerminal() override {
@@ -159,6 +160,7 @@ class FakeHost final : public Host {
   FakePump pump{clockImpl};
   RecordingAudio audioImpl;
   std::ostringstream output;
+  std::ostringstream errors;
   FakeTerminal terminalImpl;
   bool terminalUsable = true;
   int opens = 0;

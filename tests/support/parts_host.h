@@ -1,6 +1,6 @@
 #pragma once
 // A host put together from parts the test owns: its own clock, input, speaker, terminal
-// and standard output, so a test that needs one special part keeps the rest plain. The
+// and standard output (and error), so a test that needs one special part keeps the rest plain. The
 // host only lends the parts out; they must outlive it. The terminal always opens.
 
 #include <ostream>
@@ -18,6 +18,7 @@ class PartsHost final : public Host {
     std::ostream& out;
     Terminal& terminal;
     bool reportsMouse;
+    std::ostream* err = nullptr;  // standard error; none: what goes there is dropped
   };
 
   explicit PartsHost(const Parts& parts) : parts_(parts) {}
@@ -26,6 +27,9 @@ class PartsHost final : public Host {
   InputPump& input() override { return parts_.input; }
   AudioOut& audio() override { return parts_.audio; }
   std::ostream& out() override { return parts_.out; }
+  void reportFailure(std::string_view lines) override {
+    if (parts_.err != nullptr) *parts_.err << lines;
+  }
   Terminal& terminal() override { return parts_.terminal; }
   bool terminalReportsMouse() override { return parts_.reportsMouse; }
   bool openTerminal() override { return true; }

@@ -61,6 +61,7 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  for (const int fd : options.closedDescriptors) close(fd);
   execv(program.c_str(), argv.data());
   _exit(127);
 }
@@ -83,9 +84,30 @@ struct VtermSession::Impl {
   int mouseMode = 0;
   std::size_t bytes = 0;
   ColourSpaceFieldFix colourFix;
+  std::string unsent;  // what sendWhileReading has not yet written
+  std::size_t unsentFrom = 0;
 
-  static void output(const char* s, std::size_t len, void* user) {
-    writeAll(static_cast<Impl*>(user)->master, s, len);
+  static void output(const char* s, std::size_t len, void* user) { static_cast<Impl*>(user)->send(s, len); }
+
+  void send(const char* s, std::size_t len) {
+    if (unsentFrom < unsent.size()) {
+      unsent.append(s, len);
+    } else {
+      writeAll(master, s, len);
+    }
+  }
+
+  // Writes what the terminal takes now of the bytes not yet sent.
+  void sendSome() {
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = write(master, unsent.data() + unsentFrom, std::min<std::size_t>(unsent.size() - unsentFrom, 4096));
+    fcntl(master, F_SETFL, flags);
+    if (n > 0) unsentFrom += static_cast<std::size_t>(n);
+    if (unsentFrom == unsent.size()) {
+      unsent.clear();
+      unsentFrom = 0;
+    }
   }
 
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -107,9 +129,14 @@ struct VtermSession::Impl {
   bool pump(Clock::time_point deadline) {
     if (outputEnded) return false;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd fd{master, POLLIN, 0};
+    const bool sending = unsentFrom < unsent.size();
+    pollfd fd{master, static_cast<short>(sending ? POLLIN | POLLOUT : POLLIN), 0};
     const int ready = poll(&fd, 1, static_cast<int>(std::max<long long>(0, left.count())));
     if (ready <= 0) return false;
+    if ((fd.revents & POLLOUT) != 0) {
+      sendSome();
+      if ((fd.revents & POLLIN) == 0) return true;
+    }
     char buffer[4096];
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return true;
@@ -343,7 +370,14 @@ std::pair<int, int> VtermSession::cursor() const {
   return {pos.row + 1, pos.col + 1};
 }
 
-void VtermSession::sendKeys(std::string_view bytes) { writeAll(impl_->master, bytes.data(), bytes.size()); }
+void VtermSession::sendKeys(std::string_view bytes) {
+  while (!allSent() && !impl_->outputEnded) impl_->pump(Clock::now() + std::chrono::seconds(1));
+  writeAll(impl_->master, bytes.data(), bytes.size());
+}
+
+void VtermSession::sendWhileReading(std::string_view bytes) { impl_->unsent.append(bytes); }
+
+std::size_t VtermSession::bytesUnsent() const { return impl_->unsent.size() - impl_->unsentFrom; }
 
 // libvterm reports clicks even with no mouse mode on; a real terminal does not.
 void VtermSession::mouseMove(int row, int column) {

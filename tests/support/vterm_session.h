@@ -24,6 +24,8 @@ struct VtermOptions {
   int columns = 80;
   // Extra environment, added to (or replacing in) the test's own.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
+  std::vector<int> closedDescriptors{};
 };
 
 struct VtermCell {
@@ -83,6 +85,11 @@ class VtermSession {
   std::pair<int, int> cursor() const;  // row, column, 1-based
 
   void sendKeys(std::string_view bytes);
+  // Sends while the waits read the program's output, as a terminal sends a long reply
+  // and goes on showing meanwhile; bytes sent later by any means follow these.
+  void sendWhileReading(std::string_view bytes);
+  std::size_t bytesUnsent() const;
+  bool allSent() const { return bytesUnsent() == 0; }
   // As a real terminal does, these send nothing while the program has no mouse mode on.
   void mouseMove(int row, int column);              // 1-based terminal cell
   void mouseButton(int button, bool pressed);       // 1 left

@@ -12,6 +12,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -45,9 +46,10 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
   return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
 }
 
-// Runs argv with DISPLAY set, standard input from /dev/null and standard output into
-// `outFd` (or /dev/null); returns the child.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int outFd, int errFd) {
+// Runs argv with DISPLAY and `env` set, standard input from /dev/null and standard output
+// into `outFd` (or /dev/null); returns the child.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int outFd, int errFd,
+            const Environment& env = {}) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -57,6 +59,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, in
     dup2(errFd >= 0 ? errFd : devNull, STDERR_FILENO);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -112,7 +115,7 @@ std::optional<Image> parseXwd(const std::string& bytes) {
   return image;
 }
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(DisplayOptions options) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   const pid_t pid = fork();
@@ -125,7 +128,8 @@ VirtualDisplay::VirtualDisplay() {
     dup2(devNull, STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+    const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -143,8 +147,54 @@ VirtualDisplay::VirtualDisplay() {
   }
   close(fds[0]);
   if (number.empty()) return;
-  manager_.emplace(":" + number);
-  if (manager_->running()) name_ = ":" + number;
+  const std::string name = ":" + number;
+  switch (options.manager) {
+    case DisplayOptions::Manager::Absent: name_ = name; break;
+    case DisplayOptions::Manager::Own:
+      manager_.emplace(name);
+      if (manager_->running()) name_ = name;
+      break;
+    case DisplayOptions::Manager::Openbox:
+      name_ = name;
+      if (!startOpenbox()) name_.clear();
+      break;
+  }
+}
+
+bool VirtualDisplay::startOpenbox() {
+  char home[] = "/tmp/gooibak-openbox-XXXXXX";
+  if (mkdtemp(home) == nullptr) return false;
+  openboxHome_ = home;
+  openbox_ = spawn({"openbox"}, name_, -1, -1,
+                   {{"HOME", openboxHome_}, {"XDG_CONFIG_HOME", openboxHome_ + "/config"},
+                    {"XDG_CACHE_HOME", openboxHome_ + "/cache"}, {"XDG_DATA_HOME", openboxHome_ + "/data"}});
+  // It manages the screen once it names itself on the root window.
+  Display* x = XOpenDisplay(name_.c_str());
+  if (x == nullptr) return false;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  bool up = false;
+  const auto giveUp = std::chrono::steady_clock::now() + COMMAND_LIMIT;
+  while (!up && std::chrono::steady_clock::now() < giveUp) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    up = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                            &data) == Success &&
+         count == 1;
+    if (data != nullptr) XFree(data);
+    if (!up) std::this_thread::sleep_for(20ms);
+  }
+  XCloseDisplay(x);
+  return up;
+}
+
+void VirtualDisplay::killServer() {
+  if (server_ <= 0) return;
+  kill(server_, SIGKILL);
+  int raw = 0;
+  waitpid(server_, &raw, 0);
+  server_ = -1;
 }
 
 WindowManager::WindowManager(const std::string& display) {
@@ -220,6 +270,12 @@ void WindowManager::run() {
 
 VirtualDisplay::~VirtualDisplay() {
   manager_.reset();
+  if (openbox_ > 0) {
+    kill(openbox_, SIGTERM);
+    int raw = 0;
+    waitpid(openbox_, &raw, 0);
+  }
+  if (!openboxHome_.empty()) std::filesystem::remove_all(openboxHome_);
   if (server_ <= 0) return;
   kill(server_, SIGTERM);
   int raw = 0;
@@ -248,7 +304,8 @@ CommandResult VirtualDisplay::run(const std::vector<std::string>& argv) const {
   return result;
 }
 
-WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options)
+WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options,
+                           const Environment& env)
     : display_(display) {
   char dir[] = "/tmp/gooibak-window-XXXXXX";
   if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -258,7 +315,7 @@ WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std:
   const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   std::vector<std::string> argv = {gooibakBinary(), "-w"};
   argv.insert(argv.end(), options.begin(), options.end());
-  pid_ = spawn(argv, display.name(), out, err);
+  pid_ = spawn(argv, display.name(), out, err, env);
   close(out);
   close(err);
 }
@@ -293,6 +350,23 @@ std::optional<Image> WindowedGame::capture() const {
   const CommandResult dump = display_.run({"xwd", "-silent", "-id", window_});
   if (dump.status != 0) return std::nullopt;
   return parseXwd(dump.out);
+}
+
+std::optional<WindowPlace> WindowedGame::geometry() const {
+  Display* x = XOpenDisplay(display_.name().c_str());
+  if (x == nullptr) return std::nullopt;
+  const Window window = std::stoul(window_);
+  XWindowAttributes attributes{};
+  std::optional<WindowPlace> place;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  if (XGetWindowAttributes(x, window, &attributes) != 0 &&
+      XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child) != 0) {
+    place = WindowPlace{rootX, rootY, attributes.width, attributes.height};
+  }
+  XCloseDisplay(x);
+  return place;
 }
 
 std::optional<WindowIcon> WindowedGame::icon() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/text/text_colour.h"
@@ -35,6 +36,13 @@ struct WindowIcon {
   std::vector<std::uint32_t> argb;
 };
 
+struct WindowPlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct CommandResult {
   int status = -1;  // exit status, or 128 + signal
   std::string out;
@@ -58,10 +66,23 @@ class WindowManager {
   void* x_ = nullptr;  // the Display
 };
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct DisplayOptions {
+  enum class Manager {
+    Own,      // the little one above, in the test's own process
+    Absent,   // none at all: windows place and size themselves
+    Openbox,  // Debian's openbox, a real one
+  };
+  int width = 1600;
+  int height = 1000;
+  Manager manager = Manager::Own;
+};
+
 class VirtualDisplay {
  public:
-  // Starts Xvfb on a free display number, 1600 x 1000 at 24 bits, with the window manager.
-  VirtualDisplay();
+  // Starts Xvfb on a free display number at 24 bits, with the window manager chosen.
+  explicit VirtualDisplay(DisplayOptions options = {});
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -70,11 +91,16 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }  // ":N"
   // Runs an X client (xdotool, xwd) on this display and waits for it.
   CommandResult run(const std::vector<std::string>& argv) const;
+  // Ends the X server at once, as a crash would, and waits for it to go.
+  void killServer();
 
  private:
+  bool startOpenbox();
   pid_t server_ = -1;
   std::string name_;
   std::optional<WindowManager> manager_;
+  pid_t openbox_ = -1;
+  std::string openboxHome_;  // its settings and cache, not the user's
 };
 
 // The program with -w (and the given options) on the display.
@@ -82,7 +108,7 @@ class WindowedGame {
  public:
   using Duration = std::chrono::steady_clock::duration;
 
-  WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options);
+  WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options, const Environment& env = {});
   ~WindowedGame();
   WindowedGame(const WindowedGame&) = delete;
   WindowedGame& operator=(const WindowedGame&) = delete;
@@ -90,6 +116,8 @@ class WindowedGame {
   // Waits for the program's window; true once it is there (and has the keyboard).
   bool waitForWindow(Duration timeout);
   std::optional<Image> capture() const;
+  // The window's place on the screen and its size, none once it is gone.
+  std::optional<WindowPlace> geometry() const;
   // The first icon the window offers (_NET_WM_ICON), none without one.
   std::optional<WindowIcon> icon() const;
   // The first capture the predicate accepts, within the time.

@@ -18,6 +18,8 @@ struct PitchChange {
 template <std::size_t N>
 class ChangeRing {
   static_assert(N >= 2 && (N & (N - 1)) == 0, "a power of two");
+  // The audio callback may not wait for a lock, and neither may an atomic that hides one.
+  static_assert(std::atomic<std::size_t>::is_always_lock_free, "the indices are lock-free");
 
  public:
   // Producer side. False when the ring is full; the change is then not queued.

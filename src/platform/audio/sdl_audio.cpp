@@ -1,8 +1,7 @@
 #include "platform/audio/sdl_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +11,7 @@
 
 #include "platform/audio/change_ring.h"
 #include "platform/audio/square_wave.h"
-#include "platform/quiet_stderr.h"
+#include "platform/sdl/sdl_life.h"
 
 namespace gooibak {
 namespace {
@@ -36,8 +35,9 @@ constexpr std::int64_t LATENCY = 3 * std::int64_t{BUFFER_FRAMES};
 // drift during the tones that follow, or when it would start needlessly late.
 constexpr std::int64_t MIN_LEAD = 3 * std::int64_t{BUFFER_FRAMES} / 2;
 constexpr std::int64_t MAX_LEAD = LATENCY + 2 * std::int64_t{BUFFER_FRAMES};
-// After this much silence the device is closed: an open device wakes the process for
-// every buffer, paused or not. Longer than any gap inside a drop or the closing tune.
+// After this much silence the device is closed and the driver put to sleep: an open device
+// wakes the process for every buffer, paused or not, and an idle driver may poll on a
+// thread of its own. Longer than any gap inside a drop or the closing tune.
 constexpr auto SLEEP_AFTER = std::chrono::milliseconds(250);
 // How long the end lets queued changes sound out.
 constexpr auto DRAIN_LIMIT = std::chrono::milliseconds(200);
@@ -45,23 +45,23 @@ constexpr auto DRAIN_LIMIT = std::chrono::milliseconds(200);
 // samples never gives its thread back, and the program ends without it.
 constexpr auto CLOSE_LIMIT = std::chrono::milliseconds(500);
 
-// SDL and the libraries under it must never write on the game's screen.
-void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
-
 }  // namespace
 
 struct SdlAudio::Core {
+  explicit Core(std::shared_ptr<SdlLife> sdl) : life(std::move(sdl)) {}
+
+  std::shared_ptr<SdlLife> life;  // the keeper may outlive the game's share of SDL
   // Game thread to audio callback, without locks.
   ChangeRing<256> ring;
   std::atomic<std::int64_t> committed{0};  // samples the callback has rendered or is rendering
+  static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the callback never waits for a lock");
   std::atomic<bool> unavailable{false};    // no driver or no device: nothing will sound
 
   // Game thread and keeper, under the mutex; the keeper never holds it across a call into SDL.
   std::mutex mutex;
   std::condition_variable wake;     // the keeper waits on it
-  std::condition_variable settled;  // starting ended, or the keeper finished
+  std::condition_variable settled;  // the keeper finished
   bool quit = false;
-  bool starting = true;
   bool finished = false;
   bool sounding = false;          // the last change queued is a tone
   Steady::time_point quietSince;  // when the last silence was queued
@@ -76,10 +76,9 @@ struct SdlAudio::Core {
   bool pending() const { return sounding || committed.load(std::memory_order_acquire) <= lastQueued; }
 
   void run() {
+    pthread_setname_np(pthread_self(), "gooibak-sound");
     startSdl();
     std::unique_lock lock(mutex);
-    starting = false;
-    settled.notify_all();
     while (!quit) {
       if (device == 0) {
         if (pending() && !unavailable.load()) {
@@ -104,31 +103,38 @@ struct SdlAudio::Core {
     }
     const bool drain = !sounding;
     lock.unlock();
+    // The drain reads pending() without the lock: after quit the game queues nothing more
+    // (close() has marked the back end closed before it set quit), so `sounding` and
+    // `lastQueued` no longer change, and `committed` is the callback's atomic.
     if (device != 0) {
       const auto giveUp = Steady::now() + DRAIN_LIMIT;
       while (drain && pending() && Steady::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       closeDevice();
     }
     // Only the sound: the window, where there is one, goes on.
-    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlStarted) life->stop(SDL_INIT_AUDIO);
+    // The keeper's share of SDL goes before close() returns: SDL then ends with the game's
+    // own share, on the game's thread, not on this one while the program is ending.
+    life.reset();
     lock.lock();
     finished = true;
     settled.notify_all();
   }
 
+  // Finds the driver (which can take a while: SDL tries one sound server after another)
+  // and lets it sleep until the first tone.
   void startSdl() {
-    const QuietStderr quiet;
-    SDL_LogSetOutputFunction(discardLogMessage, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdlStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!sdlStarted) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      unavailable.store(true);
-    }
+    sdlStarted = life->start(SDL_INIT_AUDIO);
+    if (sdlStarted) life->sleepAudioDriver();
+    else unavailable.store(true);
   }
 
   void openDevice() {
-    const QuietStderr quiet;
+    if (!life->wakeAudioDriver()) {
+      unavailable.store(true);
+      return;
+    }
+    const QuietStderr::Hold quiet(life->quiet());
     SDL_AudioSpec want{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_S16SYS;
@@ -138,7 +144,9 @@ struct SdlAudio::Core {
     want.userdata = this;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {
+      // No card: silent for good, and no driver left awake for it.
       unavailable.store(true);
+      life->sleepAudioDriver();
       return;
     }
     // The wave goes on from the sample where it stopped.
@@ -148,6 +156,7 @@ struct SdlAudio::Core {
   void closeDevice() {
     SDL_CloseAudioDevice(device);
     device = 0;
+    life->sleepAudioDriver();
   }
 
   // The audio thread. It takes what the ring holds and never waits for the game.
@@ -159,7 +168,7 @@ struct SdlAudio::Core {
   }
 };
 
-SdlAudio::SdlAudio() : core_(std::make_shared<Core>()) {}
+SdlAudio::SdlAudio(std::shared_ptr<SdlLife> life) : core_(std::make_shared<Core>(std::move(life))) {}
 
 SdlAudio::~SdlAudio() { close(); }
 
@@ -173,12 +182,6 @@ void SdlAudio::start() {
   // The keeper holds its own share of the core: should it be stuck on a stalled device
   // at the end, it outlives this object.
   std::thread([core = core_] { core->run(); }).detach();
-}
-
-void SdlAudio::awaitStarted(Milliseconds limit) {
-  if (!started_) return;
-  std::unique_lock lock(core_->mutex);
-  core_->settled.wait_for(lock, limit, [&] { return !core_->starting; });
 }
 
 void SdlAudio::setTone(double hertz, TimePoint at) {

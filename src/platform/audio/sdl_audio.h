@@ -3,21 +3,24 @@
 #include <memory>
 #include <optional>
 
-#include "platform/audio_out.h"
 #include "platform/clock.h"
+#include "platform/sdl/sdl_module.h"
 #include "platform/stamp_map.h"
 
 namespace gooibak {
+
+class SdlLife;
 
 // The speaker through SDL2's audio: a square wave synthesised in the audio callback,
 // every change rendered at the sample that matches its time stamp. Everything SDL does
 // that can take time (finding a driver, opening and closing the device) runs on a keeper
 // thread of its own, so the game thread only ever queues changes. The device runs while
-// there is something to play and is closed after a short silence, so a waiting game is
-// woken by nothing; where none can be opened the speaker stays silent.
-class SdlAudio final : public AudioOut {
+// there is something to play and is closed after a short silence, the driver put to sleep
+// with it, so a waiting game is woken by nothing; where none can be opened the speaker
+// stays silent.
+class SdlAudio final : public ModuleAudio {
  public:
-  SdlAudio();
+  explicit SdlAudio(std::shared_ptr<SdlLife> life);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -27,11 +30,7 @@ class SdlAudio final : public AudioOut {
   void silence(TimePoint at) override;
   void close() override;
 
-  // While SDL starts, standard error is closed (the libraries under it write there
-  // unasked). Waits, at most `limit`, until that is over.
-  void awaitStarted(Milliseconds limit);
-  // After close(): whether the device was left behind, stalled, with a thread of its own.
-  bool stalled() const { return stalled_; }
+  bool stalled() const override { return stalled_; }
 
  private:
   struct Core;  // what the game, the keeper and the audio callback share

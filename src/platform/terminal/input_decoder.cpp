@@ -83,11 +83,11 @@ bool InputDecoder::startsFromC1(char32_t ch) {
   switch (ch) {
     case C1_CSI: escape('['); return true;
     case C1_SS3: escape('O'); return true;
-    case C1_DCS:
-    case C1_SOS:
-    case C1_OSC:
-    case C1_PM:
-    case C1_APC: escape(']'); return true;
+    case C1_DCS: escape('P'); return true;
+    case C1_SOS: escape('X'); return true;
+    case C1_OSC: escape(']'); return true;
+    case C1_PM: escape('^'); return true;
+    case C1_APC: escape('_'); return true;
     default: return false;
   }
 }
@@ -95,7 +95,7 @@ bool InputDecoder::startsFromC1(char32_t ch) {
 void InputDecoder::escape(char32_t ch) {
   paramLength_ = 0;
   intermediates_ = false;
-  stringLength_ = 0;
+  osc_ = ch == ']';
   switch (ch) {
     case '[': state_ = State::Csi; return;
     case 'O': state_ = State::Ss3; return;
@@ -150,7 +150,7 @@ void InputDecoder::string(char32_t ch) {
     if (ch != '\\') escape(ch);
     return;
   }
-  if (ch == BEL || ch == C1_ST || ch == CAN || ch == SUB || ++stringLength_ > STRING_LIMIT) {
+  if (ch == C1_ST || ch == CAN || ch == SUB || (ch == BEL && osc_)) {
     state_ = State::Ground;
   } else if (ch == ESC) {
     state_ = State::StringEscape;

@@ -3,10 +3,11 @@
 // the mouse is on. Curses decodes the keys and mouse reports that the terminal's
 // description holds; everything else comes back one character at a time. Here those
 // characters are recognised as the shapes terminals send (CSI with parameter,
-// intermediate and final bytes; SS3; OSC, DCS, SOS, PM and APC strings up to their
-// terminator; ESC plus one character for Alt; bracketed paste) and dropped whole, also
-// when the rest of a sequence arrives a few hundred milliseconds later. Pure: no curses
-// calls, the time comes in with each character.
+// intermediate and final bytes; SS3; OSC, DCS, SOS, PM and APC strings of any length up
+// to their terminator; ESC plus one character for Alt; bracketed paste) and dropped
+// whole, also when the rest of a sequence arrives a few hundred milliseconds later. Pure:
+// no curses calls, nothing kept of a string but where it stands, the time comes in with
+// each character.
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +30,6 @@ class InputDecoder {
   // How long a sequence cut off may wait for its rest; a pasted text for its next part.
   static constexpr Milliseconds SEQUENCE_PATIENCE{400};
   static constexpr Milliseconds PASTE_PATIENCE{1000};
-  // A string (OSC, DCS, ...) longer than this is not one: the terminal would have ended it.
-  static constexpr int STRING_LIMIT = 4096;
 
   // Mouse reports count only while they are switched on; motion tells drags from presses.
   void setMouse(bool on, bool motionReported);
@@ -54,6 +53,9 @@ class InputDecoder {
   bool idle() const { return state_ == State::Ground && !pasting_; }
 
  private:
+  // A string ends at ST (ESC \\ or its 8-bit form), an OSC also at BEL, and any string
+  // at CAN or SUB, which cancel it, or at ESC and another character, which begin anew.
+  // However long it is, nothing in it is a key.
   enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, X10Mouse };
 
   void forgetStale(TimePoint at);
@@ -74,7 +76,7 @@ class InputDecoder {
   char params_[8] = {};
   int paramLength_ = 0;
   bool intermediates_ = false;
-  int stringLength_ = 0;
+  bool osc_ = false;  // the string being read is an OSC
   int x10Left_ = 0;
   PointerTracker tracker_;
 };

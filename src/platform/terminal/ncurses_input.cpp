@@ -15,6 +15,10 @@ namespace gooibak {
 namespace {
 
 constexpr int HANGUP_STATUS = 128 + SIGHUP;
+// Characters read in one go, a few milliseconds' worth: far more than any typing or
+// clicking brings between two waits.
+constexpr int DRAIN_SLICE = 1024;
+constexpr timespec NO_WAIT{0, 0};
 
 int bytesWaiting(int fd) {
   int n = 0;
@@ -30,43 +34,57 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
     sleepUntil(deadline, waitMask_);
     return;
   }
-  if (drainInput()) return;
+  Drained drained = drainInput();
+  if (drained.delivered) return;
   TerminalOutput& output = terminal_.output();
   for (;;) {
+    // A poll that finds input ready lets no waiting signal in, and a long reply keeps the
+    // input ready: signals are taken in first, in a poll of their own.
+    if (ppoll(nullptr, 0, &NO_WAIT, &waitMask_) < 0 && errno == EINTR) handleSignals(takeRecordedSignals());
     std::optional<timespec> left;
     if (deadline && !(left = timeLeft(*deadline))) return;
     // Output that the terminal has not taken yet goes out as it makes room, in this
     // same wait, so that a terminal that stops reading never keeps a signal waiting.
+    // With input left over (in curses' own buffer too, which poll cannot see) the wait
+    // only takes in signals and room for output.
     const bool sending = output.pending() > 0;
     pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {sending ? output.terminalFd() : -1, POLLOUT, 0}};
-    const int ready = ppoll(fds, 2, left ? &*left : nullptr, &waitMask_);
+    const int ready = ppoll(fds, 2, drained.cutShort ? &NO_WAIT : left ? &*left : nullptr, &waitMask_);
     if (ready < 0) {
       if (errno != EINTR) throw ProgramEnd{HANGUP_STATUS};
       handleSignals(takeRecordedSignals());
       continue;
     }
-    if (ready == 0) return;
     if (fds[1].revents != 0) {
       if (!output.sendSome()) throw ProgramEnd{HANGUP_STATUS};
       terminal_.outputMoved();
     }
-    if (fds[0].revents == 0) continue;
+    if (fds[0].revents == 0) {
+      if (ready == 0 && !drained.cutShort) return;
+      if (drained.cutShort && (drained = drainInput()).delivered) return;
+      continue;
+    }
     // Readable with not a byte to read: the input has ended (or the terminal is gone).
     // What came before the end is still handed on first.
     const bool ended =
         (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bytesWaiting(terminal_.inputFd()) == 0;
-    if (drainInput()) return;
-    if (ended) throw ProgramEnd{HANGUP_STATUS};
+    drained = drainInput();
+    if (drained.delivered) return;
+    if (ended && !drained.cutShort) throw ProgramEnd{HANGUP_STATUS};
     // Input that meant nothing to the game (a wheel turn, half of a key sequence, a
-    // paste): wait on.
+    // paste, a terminal's reply): wait on.
   }
 }
 
-bool NcursesInput::drainInput() {
-  bool delivered = false;
+NcursesInput::Drained NcursesInput::drainInput() {
+  Drained drained;
   const MouseReporting reporting = terminal_.mouseReporting();
   decoder_.setMouse(reporting != MouseReporting::Off, reporting == MouseReporting::Motion);
-  for (;;) {
+  for (int read = 0;; ++read) {
+    if (read == DRAIN_SLICE) {
+      drained.cutShort = true;
+      break;
+    }
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) break;
@@ -90,12 +108,12 @@ bool NcursesInput::drainInput() {
     } else {
       sink_->key(event->key);
     }
-    delivered = true;
+    drained.delivered = true;
   }
   // Reading may have made curses write (its keypad switch): pass that on too.
   terminal_.output().collect();
   terminal_.output().sendSome();
-  return delivered;
+  return drained;
 }
 
 std::optional<InputEvent> NcursesInput::readMouse(TimePoint at) {

@@ -21,7 +21,13 @@ class NcursesInput final : public InputPump {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  bool drainInput();  // true when something reached the sink
+  struct Drained {
+    bool delivered = false;  // something reached the sink
+    bool cutShort = false;   // there may be more to read
+  };
+  // Reads what has arrived, a slice at most: a long terminal reply is read between the
+  // program's deadlines and signals, not in place of them.
+  Drained drainInput();
   std::optional<InputEvent> readMouse(TimePoint at);
   void handleSignals(const RecordedSignals& signals);
 

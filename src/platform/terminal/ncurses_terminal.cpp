@@ -18,6 +18,7 @@
 
 #include "platform/terminal/curses_colours.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/terminal_problem_text.h"
 #include "platform/text/ascii_glyph.h"
 #include "platform/text/cp437.h"
 
@@ -38,20 +39,10 @@ constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 // one goes when the terminal reads again, with every change since.
 constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
-void complain(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
-const char* problemText(TerminalProblem problem) {
-  switch (problem) {
-    case TerminalProblem::NotATerminal: return "gooibak: geen bruikbare terminal gevonden";
-    case TerminalProblem::UnknownTerm: return "gooibak: onbekend terminaltype (TERM)";
-    case TerminalProblem::NoCursorAddressing: return "gooibak: deze terminal kan de cursor niet plaatsen";
-    case TerminalProblem::None: break;
-  }
-  return "gooibak: geen bruikbare terminal gevonden";
+// Why the terminal cannot be used, on standard error.
+void complain(QuietStderr& quiet, TerminalProblem problem, int inFd, int outFd) {
+  const std::string message = problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1});
+  quiet.say(message);
 }
 
 bool codesetIsUtf8() {
@@ -82,7 +73,7 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
+NcursesTerminal::NcursesTerminal(QuietStderr& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
@@ -90,13 +81,13 @@ bool NcursesTerminal::open() {
   if (open_) return true;
   const TerminalProblem problem = probeTerminal(inFd_, outFd_);
   if (problem != TerminalProblem::None) {
-    complain(problemText(problem));
+    complain(quiet_, problem, inFd_, outFd_);
     return false;
   }
   unicode_ = chooseUnicodeLocale();
   if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
     output_.close();
-    complain(problemText(TerminalProblem::NotATerminal));
+    complain(quiet_, TerminalProblem::NotATerminal, inFd_, outFd_);
     return false;
   }
   modesSaved_ = true;
@@ -114,18 +105,12 @@ bool NcursesTerminal::open() {
     else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
     output_.close();
-    complain(problemText(TerminalProblem::UnknownTerm));
+    complain(quiet_, TerminalProblem::UnknownTerm, inFd_, outFd_);
     return false;
   }
   // From here on only the screen writes to the terminal: libraries that report on
   // standard error (the sound stack does) would scribble over it.
-  std::fflush(stderr);
-  savedStderr_ = dup(STDERR_FILENO);
-  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull >= 0) {
-    dup2(devNull, STDERR_FILENO);
-    close(devNull);
-  }
+  quietHold_.emplace(quiet_);
 
   set_term(screen_);
   // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
@@ -206,11 +191,7 @@ void NcursesTerminal::restore() {
   std::fclose(cursesInput_);
   cursesInput_ = nullptr;
   output_.close();
-  if (savedStderr_ >= 0) {
-    dup2(savedStderr_, STDERR_FILENO);
-    close(savedStderr_);
-    savedStderr_ = -1;
-  }
+  quietHold_.reset();
 }
 
 void NcursesTerminal::resized() {

@@ -11,6 +11,7 @@
 
 #include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
+#include "platform/quiet_stderr.h"
 #include "platform/terminal.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_output.h"
@@ -22,8 +23,9 @@ namespace gooibak {
 
 class NcursesTerminal final : public Terminal {
  public:
-  // The terminal the program reads from and writes to.
-  explicit NcursesTerminal(int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+  // The terminal the program reads from and writes to; standard error is kept quiet
+  // through `quiet` while the game is on it.
+  explicit NcursesTerminal(QuietStderr& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -62,6 +64,7 @@ class NcursesTerminal final : public Terminal {
   void resetScrollRegion();
   void applyMouseMask();
 
+  QuietStderr& quiet_;
   int inFd_;
   int outFd_;
   screen* screen_ = nullptr;
@@ -70,7 +73,7 @@ class NcursesTerminal final : public Terminal {
   bool left_ = false;  // given back for a while
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::None;
-  int savedStderr_ = -1;
+  std::optional<QuietStderr::Hold> quietHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
   TerminalOutput output_;

@@ -23,6 +23,7 @@ class WebHost final : public Host {
   InputPump& input() override { return terminal_; }
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override { return std::cout; }
+  void reportFailure(std::string_view lines) override { std::cerr << lines << std::flush; }
   Terminal& terminal() override { return terminal_; }
   // Every page has a pointer: a mouse, a touch screen or a pen.
   bool terminalReportsMouse() override { return true; }

@@ -1,46 +1,34 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/program_end.h"
 #include "platform/quiet_stderr.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
-#include "platform/signals.h"
+#include "platform/sdl/sdl_life.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/x_desktop.h"
 #include "platform/window/x_errors.h"
 
 namespace gooibak {
 namespace {
 
-constexpr const char* NO_DISPLAY = "gooibak: geen beeldscherm gevonden (DISPLAY)";
-constexpr const char* NO_WINDOW = "gooibak: kan geen venster openen";
 constexpr const char* WINDOW_TITLE = "GOOIBAK";
 // The window closed counts as the end of input, which is a hang-up for the terminal.
 constexpr int CLOSED_STATUS = 128 + SIGHUP;
 constexpr int COLOUR_TEXT_MODE = 3;
-// Room left on the desktop around the first window, for its frame and the panels.
-constexpr int DESKTOP_SHARE_PERCENT = 90;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
 // entry's icon comes from the icon theme instead.
 constexpr int WINDOW_ICON_SIZE = 64;
-// The signal that wakes the forwarding thread to stop it: one it waits for anyway and
-// that means nothing to a window.
-constexpr int WAKE_SIGNAL = SIGWINCH;
-
-void complain(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
 void setIcon(SDL_Window* window) {
   std::vector<std::uint8_t> pixels = drawIcon(WINDOW_ICON_SIZE);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
@@ -71,7 +59,16 @@ bool looksAlike(const FrameCopy& a, const FrameCopy& b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const sigset_t& waitMask, const Clock& clock) : waitMask_(waitMask), clock_(clock) {}
+SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, const Clock& clock)
+    : life_(std::move(life)), clock_(clock), forwarder_(waitMask, [this](int sig) { forward(sig); }) {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Drawn in software, straight to the window: a GL driver would wake threads of its own
+  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 SdlWindow::~SdlWindow() { restore(); }
 
@@ -80,32 +77,25 @@ int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 bool SdlWindow::open() {
   if (open_) return true;
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    complain(NO_DISPLAY);
+    life_->quiet().say(noDisplaySetMessage());
     return false;
   }
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // Drawn in software, straight to the window: a GL driver would wake threads of its own
-  // (llvmpipe: one a core) at every blink. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const char* problem = nullptr;
+  shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
+  std::string problem;
   {
-    const QuietStderr quiet;
+    const QuietStderr::Hold quiet(life_->quiet());
     problem = createWindow();
   }
-  if (problem != nullptr) {
+  if (!problem.empty()) {
     restore();
-    complain(problem);
+    life_->quiet().say(problem);
     return false;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window_, RASTER_WIDTH, RASTER_HEIGHT);
   pixels_.assign(RASTER_BYTES, 0);
-  signalEvent_ = SDL_RegisterEvents(1);
-  startSignalForwarding();
+  {
+    const std::lock_guard lock(signalMutex_);
+    signalEvent_ = SDL_RegisterEvents(1);
+  }
   shownSince_ = clock_.now();
   drawnValid_ = false;
   open_ = true;
@@ -114,29 +104,34 @@ bool SdlWindow::open() {
   return true;
 }
 
-const char* SdlWindow::createWindow() {
+std::string SdlWindow::createWindow() {
   handleXErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NO_DISPLAY;
+  const bool x11 = set("DISPLAY");
+  const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+  if (!life_->start(SDL_INIT_VIDEO)) return noDisplayAnswersMessage(variable, std::getenv(variable));
   videoStarted_ = true;
   // Where no display answers, SDL falls back on drivers that show nothing.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (driver == "offscreen" || driver == "dummy") return NO_DISPLAY;
+  if (driver == "offscreen" || driver == "dummy") return noDisplayAnswersMessage(variable, std::getenv(variable));
+  // Once connected, a display that goes away ends the game.
+  handleDisplayLoss();
 
-  int scale = 1;
+  const WindowSize smallest = smallestWindow(shape_);
+  WindowSize size = naturalSize(shape_);
   SDL_Rect desktop{};
   if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
-    scale = wholeScaleWithin(desktop.w * DESKTOP_SHARE_PERCENT / 100, desktop.h * DESKTOP_SHARE_PERCENT / 100);
+    size = firstWindowSize(desktop.w, desktop.h, shape_);
+    if (size == WindowSize{}) return screenTooSmallMessage(desktop.w, desktop.h, smallest);
   }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RASTER_WIDTH * scale,
-                             RASTER_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr) return NO_WINDOW;
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return noWindowMessage(SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
   setIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return NO_WINDOW;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, RASTER_WIDTH,
-                               RASTER_HEIGHT);
-  return texture_ == nullptr ? NO_WINDOW : nullptr;
+  if (renderer_ == nullptr) return noWindowMessage(SDL_GetError());
+  return "";
 }
 
 void SdlWindow::present(const Frame& frame) {
@@ -149,10 +144,10 @@ void SdlWindow::refresh() {
   const Frame frame = latest_.frame();
   if (drawnValid_ && looksAlike(latest_, drawn_) && (blinkOn == drawnBlinkOn_ || !frameBlinks(frame))) return;
   rasterise(frame, blinkOn, RasterPixels(pixels_.data(), pixels_.size()));
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), RASTER_WIDTH * RASTER_BYTES_PER_PIXEL);
   drawn_ = latest_;
   drawnBlinkOn_ = blinkOn;
   drawnValid_ = true;
+  scaledValid_ = false;
   show();
 }
 
@@ -160,14 +155,33 @@ PictureRect SdlWindow::pictureInWindow() const {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  return fitPicture(width, height);
+  return fitPicture(width, height, shape_);
 }
 
 void SdlWindow::show() {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureRect picture = fitPicture(width, height);
+  const PictureRect picture = fitPicture(width, height, shape_);
+  if (texture_ == nullptr || picture.width != scaler_.width() || picture.height != scaler_.height()) {
+    // A new size: the picture scaled anew, into a texture of its size, shown pixel for pixel.
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width,
+                                 picture.height);
+    if (texture_ == nullptr) return;
+    scaler_.resize(picture.width, picture.height);
+    scaledValid_ = false;
+  }
+  if (!scaledValid_) {
+    // Only the rows that changed go to the texture again.
+    const SharpScaler::Rows rows = scaler_.scale(std::span<const std::uint8_t, RASTER_BYTES>(pixels_.data(), RASTER_BYTES));
+    if (!rows.empty()) {
+      const int pitch = picture.width * RASTER_BYTES_PER_PIXEL;
+      const SDL_Rect changed{0, rows.first, picture.width, rows.end - rows.first};
+      SDL_UpdateTexture(texture_, &changed, scaler_.result().data() + static_cast<std::size_t>(rows.first) * pitch, pitch);
+    }
+    scaledValid_ = true;
+  }
   const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
@@ -183,14 +197,18 @@ void SdlWindow::setMouseReporting(MouseReporting reporting) {
 }
 
 void SdlWindow::restore() {
-  stopSignalForwarding();
+  {
+    const std::lock_guard lock(signalMutex_);
+    signalEvent_ = 0;
+  }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  scaler_ = SharpScaler();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) life_->stop(SDL_INIT_VIDEO);
   videoStarted_ = false;
   open_ = false;
 }
@@ -198,10 +216,19 @@ void SdlWindow::restore() {
 void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
   if (!open_) {
     // Before the window is open (the calibration) only the clock and signals count.
-    sleepUntil(deadline, waitMask_);
-    return;
+    for (;;) {
+      handleSignals();
+      std::unique_lock lock(signalMutex_);
+      if (forwarded_.any()) continue;
+      if (!deadline) {
+        signalled_.wait(lock);
+      } else if (signalled_.wait_until(lock, *deadline) == std::cv_status::timeout) {
+        return;
+      }
+    }
   }
   for (;;) {
+    handleSignals();
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
@@ -222,10 +249,6 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
 }
 
 bool SdlWindow::handle(const SDL_Event& event) {
-  if (event.type == signalEvent_) {
-    handleSignal(event.user.code);
-    return false;
-  }
   switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{CLOSED_STATUS};
     case SDL_WINDOWEVENT:
@@ -279,46 +302,60 @@ bool SdlWindow::handleMouse(const SDL_Event& event) {
   return true;
 }
 
-void SdlWindow::handleSignal(int sig) {
-  if (isTerminatingSignal(sig)) throw ProgramEnd{128 + sig};
-  if (sig == SIGTSTP) suspendProcess();
+void SdlWindow::forward(int sig) {
+  const std::lock_guard lock(signalMutex_);
+  if (isTerminatingSignal(sig)) {
+    if (forwarded_.terminating == 0) forwarded_.terminating = sig;
+  } else if (sig == SIGTSTP) {
+    forwarded_.suspend = true;
+  } else {
+    return;  // a new size means nothing to a window
+  }
+  if (signalEvent_ != 0) {
+    SDL_Event event{};
+    event.type = signalEvent_;
+    SDL_PushEvent(&event);  // wakes the wait; the signal itself is taken from forwarded_
+  }
+  signalled_.notify_all();
+}
+
+void SdlWindow::handleSignals() {
+  RecordedSignals taken;
+  {
+    const std::lock_guard lock(signalMutex_);
+    std::swap(taken, forwarded_);
+  }
+  if (taken.terminating != 0) throw ProgramEnd{128 + taken.terminating};
+  if (taken.suspend) suspendProcess();
 }
 
 void SdlWindow::toggleFullScreen() {
+  if (ownFullScreen_ || !windowManagerRuns(window_)) {
+    toggleOwnFullScreen();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlWindow::startSignalForwarding() {
-  // The signals stay blocked in every thread; this one takes them as they come and hands
-  // each to the wait as an event, since SDL's wait cannot be woken by a signal handler.
-  sigset_t blocked;
-  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
-  sigset_t taken;
-  sigemptyset(&taken);
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (sigismember(&blocked, sig) == 1 && sigismember(&waitMask_, sig) == 0) sigaddset(&taken, sig);
+void SdlWindow::toggleOwnFullScreen() {
+  // Without a window manager SDL only takes the window to fill the screen, and draws for
+  // that size into the window as it was: the picture off its middle and cut off. Here the
+  // window is moved and sized over the screen instead, and back.
+  if (ownFullScreen_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    ownFullScreen_ = false;
+    return;
   }
-  sigaddset(&taken, WAKE_SIGNAL);
-  stopForwarding_.store(false);
-  forwarder_ = std::thread([this, taken] {
-    for (;;) {
-      int sig = 0;
-      if (sigwait(&taken, &sig) != 0) continue;
-      if (stopForwarding_.load()) return;
-      SDL_Event event{};
-      event.type = signalEvent_;
-      event.user.code = sig;
-      SDL_PushEvent(&event);
-    }
-  });
-}
-
-void SdlWindow::stopSignalForwarding() {
-  if (!forwarder_.joinable()) return;
-  stopForwarding_.store(true);
-  pthread_kill(forwarder_.native_handle(), WAKE_SIGNAL);
-  forwarder_.join();
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_RaiseWindow(window_);
+  ownFullScreen_ = true;
 }
 
 }  // namespace gooibak

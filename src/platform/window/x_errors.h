@@ -13,4 +13,11 @@ bool isHarmlessXError(int requestCode, int errorCode);
 // Installed before SDL starts its video, so SDL's own handler passes errors on to it.
 void handleXErrors();
 
+// The display gone (the X server ended, the connection broken): Xlib would print its own
+// message and end with status 1. Instead the game ends as when a terminal goes away, with
+// status 129 and a line in Dutch and one in English. Nothing else can be restored then:
+// no X call works any more, and what the window holds goes with the process. Installed
+// once SDL has its connection.
+void handleDisplayLoss();
+
 }  // namespace gooibak

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -15,11 +16,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "devices/delay.h"
 #include "devices/speaker.h"
+#include "platform/sdl/sdl_life.h"
 #include "support/fake_host.h"
 #include "wave_analysis.h"
 
@@ -27,6 +30,9 @@ namespace gooibak {
 namespace {
 
 constexpr int RATE = 48000;
+
+// SDL's owner as a host makes it, with standard error's.
+std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<QuietStderr>()); }
 constexpr double SAMPLES_PER_MS = RATE / 1000.0;
 
 // The game's clock, run a little ahead of the real one: every change is made slightly
@@ -36,12 +42,18 @@ class PacedClock final : public Clock {
   static constexpr auto AHEAD = std::chrono::milliseconds(20);
   TimePoint now() const override { return now_; }
   void advanceTo(TimePoint t) {
-    std::this_thread::sleep_until(t - AHEAD);
+    const TimePoint wake = t - AHEAD;
+    std::this_thread::sleep_until(wake);
+    late_ = std::max(late_, std::chrono::steady_clock::now() - wake);
     if (t > now_) now_ = t;
   }
+  // Whether every change was made before its moment. A thread woken later than that, on a
+  // machine too busy to keep time, makes the sound lay its stamps anew, as it should.
+  bool keptTime() const { return late_ < AHEAD; }
 
  private:
   TimePoint now_ = std::chrono::steady_clock::now() + AHEAD;
+  std::chrono::steady_clock::duration late_{};
 };
 
 class PacedPump final : public InputPump {
@@ -64,13 +76,14 @@ class SoundHost final : public Host {
   InputPump& input() override { return pump; }
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
+  void reportFailure(std::string_view lines) override { output << lines; }
   Terminal& terminal() override { return terminalImpl; }
   bool terminalReportsMouse() override { return false; }
   bool openTerminal() override { return true; }
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
-  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>();
+  std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>(newSdl());
   std::ostringstream output;
   testing::FakeTerminal terminalImpl;
 };
@@ -187,8 +200,9 @@ int deviceThreads() {
   return n;
 }
 
-// Plays a scenario through the speaker onto SDL's disk driver and returns the samples.
-std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) {
+// Plays a scenario through the speaker onto SDL's disk driver and returns the samples;
+// keptTime tells whether the playing thread made every change before its moment.
+std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors, bool& keptTime) {
   FifoSink sink(true);
   {
     StderrCapture capture;
@@ -199,10 +213,23 @@ std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors) 
     Devices devices{settings, screen, host};
     scenario.play(devices);
     pause(devices, 300);  // room for the silence after the last tone
+    keptTime = host.clockImpl.keptTime();
     host.audio().close();
     errors = capture.text();
   }
   return sink.samples();
+}
+
+// The scenario's samples from a run whose thread kept its time, tried a few times over;
+// none when the machine stays too busy for it.
+std::optional<std::vector<std::int16_t>> recordInTime(const Scenario& scenario, std::string& errors) {
+  constexpr int ATTEMPTS = 5;
+  for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    bool keptTime = false;
+    std::vector<std::int16_t> samples = record(scenario, errors, keptTime);
+    if (keptTime) return samples;
+  }
+  return std::nullopt;
 }
 
 TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
@@ -247,7 +274,9 @@ TEST(SdlAudio, EveryToneSoundsAtItsPitchForItsLengthAndThenFallsSilent) {
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
     std::string errors;
-    const std::vector<std::int16_t> samples = record(scenario, errors);
+    const std::optional<std::vector<std::int16_t>> recorded = recordInTime(scenario, errors);
+    if (!recorded) GTEST_SKIP() << "the machine was too busy to play the scenario in time";
+    const std::vector<std::int16_t>& samples = *recorded;
     EXPECT_EQ(errors, "") << "nothing may reach the terminal";
     const auto runs = testing::soundingRuns(samples);
     ASSERT_EQ(runs.size(), scenario.runs.size()) << "a silent sample inside a tone, or a tone too many";
@@ -344,7 +373,7 @@ TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   PacedClock clock;
-  auto audio = std::make_unique<SdlAudio>();
+  auto audio = std::make_unique<SdlAudio>(newSdl());
   audio->silence(clock.now());
   audio->close();
   audio->setTone(440.0, clock.now());

@@ -91,11 +91,64 @@ TEST(InputDecoder, APasteWithoutItsEndIsLeftBehindAfterAPause) {
   EXPECT_EQ(f.type(U"5"), "5");
 }
 
-TEST(InputDecoder, AnEndlessStringIsNoString) {
+// Text as terminal replies carry it (sixel data, base64, colour specs): digits and the
+// letters that are keys during a turn, and no terminator of any kind.
+std::u32string replyText(std::size_t length) {
+  const std::u32string pattern = U"#1;2;3j4n5e6g7s8q9~0@ab";
+  std::u32string text;
+  while (text.size() < length) text += pattern;
+  text.resize(length);
+  return text;
+}
+
+TEST(InputDecoder, AStringOfAnyLengthIsDroppedUpToItsEnd) {
+  const std::u32string ST = U"\x1b\\";
+  struct Case {
+    const char* name;
+    std::u32string opening;
+    std::u32string closing;
+  } cases[] = {
+      {"DCS to ST", U"\x1bP", ST},
+      {"OSC to ST", U"\x1b]", ST},
+      {"OSC to BEL", U"\x1b]", U"\x07"},
+      {"APC to ST", U"\x1b_", ST},
+      {"SOS to ST", U"\x1bX", ST},
+      {"PM to ST", U"\x1b^", ST},
+      {"8-bit DCS to 8-bit ST", U"\x90", U"\x9c"},
+      {"8-bit OSC to BEL", U"\x9d", U"\x07"},
+      {"8-bit APC, SOS and PM to ST", U"\x9f" U"1\x9c\x98" U"2\x9c\x9e", ST},
+      {"cancelled by CAN", U"\x1bP", U"\x18"},
+      {"cancelled by SUB", U"\x1b_", U"\x1a"},
+      {"cut short by a sequence", U"\x1b]", U"\x1b[A"},
+  };
+  for (const std::size_t length : {std::size_t{10}, std::size_t{5000}, std::size_t{100000}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(length) + " characters");
+      Feeder f;
+      EXPECT_EQ(f.type(c.opening + replyText(length) + c.closing + U"4"), "4");
+      EXPECT_TRUE(f.decoder.idle());
+    }
+  }
+}
+
+TEST(InputDecoder, BelEndsOnlyAnOsc) {
+  // In the other strings it is part of the string, as in a sixel picture's data.
   Feeder f;
-  std::u32string endless = U"\x1b]";
-  endless.append(InputDecoder::STRING_LIMIT + 1, U'1');
-  EXPECT_EQ(f.type(endless + U"2"), "2");
+  EXPECT_EQ(f.type(U"\x1bP1\x07" U"23\x1b\\4"), "4");
+  EXPECT_EQ(f.type(U"\x1bX1\x07" U"23\x9c" U"5"), "5");
+}
+
+TEST(InputDecoder, AStringWhoseRestDoesNotComeIsLeftBehind) {
+  Feeder f;
+  // The rest of a long reply after a short hold-up still belongs to it.
+  EXPECT_EQ(f.type(U"\x1bP" + replyText(6000)), "");
+  f.wait(300ms);
+  EXPECT_EQ(f.type(replyText(6000) + U"\x1b\\3"), "3");
+  // Cut off for good: the next key after a pause counts, as after a lone Escape.
+  EXPECT_EQ(f.type(U"\x1b]" + replyText(6000)), "");
+  f.wait(InputDecoder::SEQUENCE_PATIENCE + 1ms);
+  EXPECT_EQ(f.type(U"5"), "5");
+  EXPECT_TRUE(f.decoder.idle());
 }
 
 TEST(InputDecoder, DecodedKeysAreSpecialAndEndAHalfSequence) {

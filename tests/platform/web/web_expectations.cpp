@@ -22,6 +22,7 @@
 #include "game/startup.h"
 #include "platform/frame_copy.h"
 #include "platform/raster/text_raster.h"
+#include "support/board_picture.h"
 #include "support/fake_host.h"
 #include "support/game_search.h"
 #include "support/parts_host.h"
@@ -93,6 +94,10 @@ struct Scenario {
   std::vector<Input> inputs;
   bool pagesToo = false;          // checkpoints on the title and rules pages as well
   bool recordTones = false;       // the speaker's changes after the second input
+  bool wholePictures = false;     // every checkpoint compared whole
+  // The board the last two checkpoints must show (the last move's answer, then the end),
+  // checked here against the rules themselves.
+  std::optional<RulesState> boardAtTheEnd{};
   std::vector<std::string> texts{};  // what a screen reader hears, in order
 };
 
@@ -114,6 +119,18 @@ std::vector<Input> game(char first, const std::vector<int>& columns, Moves moves
   }
   inputs.push_back({'n', 0, std::nullopt});
   return inputs;
+}
+
+constexpr int STRAY_COLUMN = 6;
+
+std::vector<Input> strayThenClick() {
+  return {{'j', 0, std::nullopt}, {'x', 0, std::nullopt}, {0, STRAY_COLUMN, std::nullopt}, {'e', 0, std::nullopt},
+          {'n', 0, std::nullopt}};
+}
+
+std::vector<Input> strayTyped() {
+  return {{'j', 0, std::nullopt}, {0, 0, CellPos{PATH_ROW, 6 * STRAY_COLUMN + 5}},
+          {static_cast<char>('0' + STRAY_COLUMN), 0, std::nullopt}, {'e', 0, std::nullopt}, {'n', 0, std::nullopt}};
 }
 
 // The shortest game to the outcome (of at most 8 human moves), trying columns in order.
@@ -188,7 +205,8 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     const bool last = waitsOn ? i + 1 == n : i + 2 == n;
     if (i + 1 == n && !waitsOn) break;
     std::vector<CellPos> cells;
-    if (s.inputs[i].moveTo) {
+    if (s.wholePictures) {
+    } else if (s.inputs[i].moveTo) {
       cells = TURN_CELLS;
       cells.push_back(*s.inputs[i].moveTo);
       cells.push_back(POINTER_START);
@@ -222,6 +240,10 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     const Shot& shot = shots.before(c.before);
     const std::string base = folder + "/" + s.name + "." + c.name;
     const Frame frame = shot.frame.frame();
+    if (s.boardAtTheEnd && i + 2 >= checkpoints.size()) {
+      const ::testing::AssertionResult board = showsPicture(shot.frame.grid, BOARD_REGION, boardPicture(*s.boardAtTheEnd));
+      if (!board) throw std::runtime_error(s.name + "/" + c.name + " is not the board of the rules:\n" + board.message());
+    }
     writePicture(base + ".on.rgba", frame, true);
     // A picture that does not blink has one phase only.
     if (frameBlinks(frame)) writePicture(base + ".off.rgba", frame, false);
@@ -288,6 +310,10 @@ std::vector<Scenario> scenarios() {
       {"options", "?mg&s", {"-mg", "-s"}, "keys", keys("j4")},
       {"sound", "", {}, "keys", keys("j4"), false, true},
       {"again", "?g", {"-g"}, "keys", keys("jen")},
+      // A key that means nothing, then a click on column 6; and the same move typed, the
+      // pointer standing where the click left it: both must come to the same pictures.
+      {"stray", "?s", {"-s"}, "clicks", strayThenClick(), false, false, true},
+      {"strayTyped", "?s", {"-s"}, "keys", strayTyped(), false, false, true, play(startGame('j'), {STRAY_COLUMN}).rules},
       wholeGame({"spoken", "?s", {"-s"}, "keys", {}, false, false}, 'n', movesTo('n', Outcome::ComputerWins), Moves::Keys),
       {"layout", "", {}, "buttons", buttonsGame()},
   };

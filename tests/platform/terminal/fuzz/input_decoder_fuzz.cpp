@@ -14,7 +14,10 @@
 //     mouse is on and lie on the 80 x 25 screen;
 //   - after a long enough pause a typed digit always comes through (nothing sticks);
 //   - the same bytes inside a bracketed paste give no key at all;
-//   - the same bytes as the parameters of one control sequence give no key at all.
+//   - the same bytes as the parameters of one control sequence give no key at all;
+//   - the same bytes, less what ends a string, inside a string of each kind give no key
+//     at all, however long, and the key after its end comes through.
+// Run it with -max_len well above a terminal's longest replies (the corpus holds some).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -110,6 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < size; ++i) run.character(0x30 + (data[i] & 0x0F));
     run.character('x');
     check(run.keys == 0);
+    run.character('7');
+    check(run.keys == 1);
+  }
+  // DCS, OSC, SOS, PM and APC, each in its 7-bit form, ended by ST.
+  for (const char32_t introducer : {U'P', U']', U'X', U'^', U'_'}) {
+    Run run;
+    run.character(0x1B);
+    run.character(introducer);
+    for (std::size_t i = 1; i < size; ++i) {
+      const std::uint8_t b = data[i];
+      const bool ends = b == 0x1B || b == 0x18 || b == 0x1A || b == 0x9C || (b == 0x07 && introducer == U']');
+      if (!ends) run.character(b);
+    }
+    check(run.keys == 0);
+    run.character(0x1B);
+    run.character('\\');
     run.character('7');
     check(run.keys == 1);
   }

@@ -1,0 +1,95 @@
+#pragma once
+// The program's side of its SDL module: finding and loading it, the sound that loads it
+// in the background, and what stands in for the window where it is missing.
+
+#include <signal.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_module.h"
+
+namespace gooibak {
+
+// PulseAudio's client library, finding no XDG_RUNTIME_DIR, would make a runtime folder
+// of its own: a link in the home folder's .config/pulse and a pulse-* folder in the
+// temporary directory, even where no sound server runs. Where no pulse client has ever
+// set up that home folder either, no user's server can be reached that way, so the
+// library is pointed at the system-wide server alone, for this process; it then creates
+// nothing. Call before any thread starts.
+void keepSoundServerFilesOut();
+
+// Loads the module from where this program lies (never from a place the environment
+// names) and makes SDL's owner in it. None when it is missing or of another build.
+std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet);
+
+// The sound of a game in the terminal. The module is loaded on a thread of its own at
+// the first need (prepare(), or the first tone after -g), so that neither the start nor
+// the first click waits for it; changes made meanwhile are handed on in order once it is
+// there. Silent without the module.
+class LoadedAudio final : public AudioOut {
+ public:
+  using Loader = std::function<std::unique_ptr<SdlBackEnds>()>;
+  // load: loadSdlModule, run on the loader's thread.
+  explicit LoadedAudio(Loader load);
+  ~LoadedAudio() override;
+  LoadedAudio(const LoadedAudio&) = delete;
+  LoadedAudio& operator=(const LoadedAudio&) = delete;
+
+  void prepare() override;
+  void setTone(double hertz, TimePoint at) override;
+  void silence(TimePoint at) override;
+  void close() override;
+  bool stalled() const;
+
+ private:
+  struct Change {
+    double hertz;  // 0 for silence
+    TimePoint at;
+  };
+  void startLoading();  // under mutex_
+  void load();          // on the loader's thread
+
+  Loader loadModule_;
+  std::mutex mutex_;
+  bool closed_ = false;
+  bool loaded_ = false;          // the loader has finished, with or without the module
+  std::vector<Change> early_;    // made before the loader finished
+  std::unique_ptr<SdlBackEnds> backEnds_;
+  std::unique_ptr<ModuleAudio> audio_;
+  std::thread loader_;
+};
+
+// The sound where the module is missing: nothing sounds.
+class SilentAudio final : public ModuleAudio {
+ public:
+  void prepare() override {}
+  void setTone(double, TimePoint) override {}
+  void silence(TimePoint) override {}
+  void close() override {}
+  bool stalled() const override { return false; }
+};
+
+// The window where the module is missing: it waits as the window would before it opens,
+// and opening it fails as on a machine without a display.
+class MissingWindow final : public ModuleWindow {
+ public:
+  MissingWindow(std::shared_ptr<QuietStderr> quiet, const sigset_t& waitMask)
+      : quiet_(std::move(quiet)), waitMask_(waitMask) {}
+  int videoMode() const override;
+  void present(const Frame&) override {}
+  void setMouseReporting(MouseReporting) override {}
+  void restore() override {}
+  void setSink(InputSink*) override {}
+  void waitUntil(std::optional<TimePoint> deadline) override;
+  bool open() override;
+
+ private:
+  std::shared_ptr<QuietStderr> quiet_;
+  sigset_t waitMask_;
+};
+
+}  // namespace gooibak

@@ -1,0 +1,156 @@
+// The terminal's sound, whose module is loaded on a thread of its own: whatever the game
+// asks before the module is there reaches it, in order, once it is; nothing after close.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "game/sdl_module_host.h"
+#include "support/fake_host.h"
+
+namespace gooibak {
+namespace {
+
+using Call = testing::RecordingAudio::Call;
+
+// The sound as the module would make it: it records what reaches it, and says when the
+// loader has prepared it (the changes made meanwhile are handed on right after).
+class RecordingModuleAudio final : public ModuleAudio {
+ public:
+  RecordingModuleAudio(testing::RecordingAudio& record, std::function<void()> prepared)
+      : record_(record), prepared_(std::move(prepared)) {}
+  void prepare() override {
+    record_.prepare();
+    prepared_();
+  }
+  void setTone(double hertz, TimePoint at) override { record_.setTone(hertz, at); }
+  void silence(TimePoint at) override { record_.silence(at); }
+  void close() override { record_.close(); }
+  bool stalled() const override { return false; }
+
+ private:
+  testing::RecordingAudio& record_;
+  std::function<void()> prepared_;
+};
+
+class FakeBackEnds final : public SdlBackEnds {
+ public:
+  FakeBackEnds(testing::RecordingAudio& record, std::function<void()> prepared)
+      : record_(record), prepared_(std::move(prepared)) {}
+  std::unique_ptr<ModuleWindow> makeWindow(const sigset_t&, const Clock&) override { return nullptr; }
+  std::unique_ptr<ModuleAudio> makeAudio() override {
+    return std::make_unique<RecordingModuleAudio>(record_, prepared_);
+  }
+
+ private:
+  testing::RecordingAudio& record_;
+  std::function<void()> prepared_;
+};
+
+// A module whose loading waits until the test lets it finish.
+class HeldModule {
+ public:
+  LoadedAudio::Loader loader(bool present) {
+    return [this, present]() -> std::unique_ptr<SdlBackEnds> {
+      std::unique_lock lock(mutex_);
+      started_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_; });
+      if (!present) return nullptr;
+      return std::make_unique<FakeBackEnds>(record, [this] {
+        const std::lock_guard done(mutex_);
+        prepared_ = true;
+        changed_.notify_all();
+      });
+    };
+  }
+  void waitUntilPrepared() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return prepared_; });
+  }
+  void waitUntilLoading() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_; });
+  }
+  void release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  testing::RecordingAudio record;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool started_ = false;
+  bool released_ = false;
+  bool prepared_ = false;
+};
+
+TimePoint at(int ms) { return TimePoint{} + Milliseconds(ms); }
+
+std::vector<Call::Kind> kinds(const std::vector<Call>& calls) {
+  std::vector<Call::Kind> k;
+  for (const Call& c : calls) k.push_back(c.kind);
+  return k;
+}
+
+TEST(LoadedAudio, ChangesMadeWhileTheModuleLoadsReachItInOrder) {
+  struct Case {
+    const char* name;
+    bool prepared;  // prepare() before the first tone, as with sound on from the start
+  } cases[] = {{"prepared during the calibration", true}, {"loaded by the first tone, after -g", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldModule module;
+    LoadedAudio audio(module.loader(true));
+    if (c.prepared) audio.prepare();
+    audio.silence(at(0));  // nothing sounds yet: nothing to hand on
+    audio.setTone(991.0, at(10));
+    audio.setTone(496.0, at(60));
+    audio.silence(at(110));
+    module.waitUntilLoading();
+    module.release();
+    module.waitUntilPrepared();
+    audio.setTone(79.0, at(200));  // straight to the module, behind what came before it
+    audio.close();
+    const std::vector<Call>& calls = module.record.calls;
+    ASSERT_EQ(kinds(calls), (std::vector<Call::Kind>{Call::Prepare, Call::Tone, Call::Tone, Call::Silence, Call::Tone,
+                                                     Call::Close}));
+    EXPECT_EQ(calls[1].hertz, 991.0);
+    EXPECT_EQ(calls[1].at, at(10));
+    EXPECT_EQ(calls[2].hertz, 496.0);
+    EXPECT_EQ(calls[3].at, at(110));
+    EXPECT_EQ(calls[4].hertz, 79.0);
+  }
+}
+
+TEST(LoadedAudio, WithoutTheModuleItIsSilentAndAfterCloseNothingReachesTheModule) {
+  {
+    HeldModule missing;
+    LoadedAudio audio(missing.loader(false));
+    audio.prepare();
+    missing.waitUntilLoading();
+    missing.release();
+    audio.setTone(991.0, at(10));
+    audio.silence(at(40));
+    audio.close();
+    EXPECT_FALSE(audio.stalled());
+  }
+  HeldModule module;
+  LoadedAudio audio(module.loader(true));
+  audio.setTone(991.0, at(10));
+  module.waitUntilLoading();
+  module.release();
+  module.waitUntilPrepared();
+  audio.close();
+  audio.setTone(496.0, at(60));
+  audio.silence(at(90));
+  audio.prepare();
+  audio.close();
+  EXPECT_EQ(kinds(module.record.calls), (std::vector<Call::Kind>{Call::Prepare, Call::Tone, Call::Close}));
+}
+
+}  // namespace
+}  // namespace gooibak
