@@ -30,7 +30,7 @@ WEB_DIR ?= build-web
 # Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web web-test-deps
+.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web web-test-deps lighthouse-deps
 
 play: play-build
 	$(abspath $(PLAY_DIR))/gooibak
@@ -67,8 +67,11 @@ web: deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
 
+# make serve-web PORT=8016 WEB_PATH=/games/gooibak/: another port, the page under a path.
+PORT ?= 8015
+WEB_PATH ?= /
 serve-web: web
-	node tools/serve-web.mjs $(WEB_DIR)/site $(PORT)
+	node tools/serve-web.mjs $(WEB_DIR)/site $(PORT) $(WEB_PATH)
 
 # The browser tests' npm packages, exactly as the lock file has them, once.
 WEB_TESTS := tests/platform/web
@@ -76,7 +79,13 @@ web-test-deps: $(WEB_TESTS)/node_modules/.package-lock.json
 $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json | deps
 	cd $(WEB_TESTS) && npm ci --ignore-scripts --no-audit --no-fund
 
-bench: build web web-test-deps
+# Lighthouse for its benchmark, exactly as its lock file has it, once.
+LIGHTHOUSE := bench/lighthouse
+lighthouse-deps: $(LIGHTHOUSE)/node_modules/.package-lock.json
+$(LIGHTHOUSE)/node_modules/.package-lock.json: $(LIGHTHOUSE)/package-lock.json | deps
+	cd $(LIGHTHOUSE) && npm ci --ignore-scripts --no-audit --no-fund
+
+bench: build web web-test-deps lighthouse-deps
 	bench/run-all
 
 # clang-tidy with the checks of .clang-tidy over src/, on the build's compile commands.

@@ -7,7 +7,14 @@
 //   - the page's main-thread tasks while the game waits for a key, on the rules page and on
 //     the board (goal: no task at all in 10 s), from a trace and the performance metrics;
 //   - the blink of a won game: how far each switch of its phases comes from 16 frames of
-//     70 Hz after the one before (goal: within 30 ms).
+//     70 Hz after the one before (goal: within 30 ms);
+//   - the whole renderer process (every thread, from /proc: CPU time and context switches)
+//     waiting at the board after the first key (goal: 0 CPU, at most 0.2 wakeups a second)
+//     and during a drop (goal: at most the window back end's 4 % of a core), beside a
+//     control page that any browser pays for: a static canvas of the same size, and the
+//     same canvas changing one cell 20 times a second, as a drop does; and how long the
+//     page's audio takes to wake from its sleep at the key of a move (goal: 5 ms, the
+//     native first click's margin).
 // Exit status 1 when a goal is missed.
 //
 //   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
@@ -27,7 +34,10 @@ const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build
 const site = path.resolve(root, option('site', 'build-web/site'));
 const seconds = Number(option('seconds', 10));
 const runs = Number(option('runs', 5));
-const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0, blinkOffMs: 30 };
+const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0, blinkOffMs: 30, idleCpuPercent: 0.1,
+  idleWakeups: 0.2, dropCpuPercent: 4, wakeMs: 5 };
+const DROP_SECONDS = 5;  // a stone into column 8 takes 5.4 s
+const SETTLE_MS = 2000;  // from a picture to the stretches measured after it
 const BLINK_PHASE_MS = 16000 / 70;
 const CALIBRATION_MS = 1099;
 
@@ -75,6 +85,107 @@ async function idleTasks(page, client, pageUrl, ms) {
   };
 }
 
+// The renderer process of the page: the one that runs its frame in a short trace.
+async function rendererOf(page, pageUrl) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await new Promise((r) => setTimeout(r, 100));
+  const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8')).traceEvents;
+  return events.find((e) => e.name === 'TracingStartedInBrowser').args.data.frames.find((f) => f.url.startsWith(pageUrl))
+    .processId;
+}
+
+const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+
+// Every thread of a process so far: its name, CPU time in clock ticks, context switches.
+function threadsOf(pid) {
+  const threads = new Map();
+  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const status = fs.readFileSync(`/proc/${pid}/task/${tid}/status`, 'utf8');
+      const switches = [...status.matchAll(/ctxt_switches:\s*(\d+)/g)].reduce((n, m) => n + Number(m[1]), 0);
+      threads.set(tid, { name: /Name:\s*(.*)/.exec(status)[1], ticks: Number(fields[11]) + Number(fields[12]), switches });
+    } catch {
+      // a thread that has just ended
+    }
+  }
+  return threads;
+}
+
+// The renderer over `ms` of wall time: its CPU as a share of one core, its wakeups a
+// second, and the threads that woke, most first.
+async function rendererStretch(pid, ms) {
+  const before = threadsOf(pid);
+  const start = performance.now();
+  await new Promise((r) => setTimeout(r, ms));
+  const after = threadsOf(pid);
+  const wall = (performance.now() - start) / 1000;
+  let ticks = 0;
+  let switches = 0;
+  const woke = new Map();
+  for (const [tid, t] of after) {
+    const b = before.get(tid) || { ticks: 0, switches: 0 };
+    ticks += t.ticks - b.ticks;
+    switches += t.switches - b.switches;
+    if (t.switches === b.switches) continue;
+    const sum = woke.get(t.name) || { switches: 0, ticks: 0 };
+    woke.set(t.name, { switches: sum.switches + t.switches - b.switches, ticks: sum.ticks + t.ticks - b.ticks });
+  }
+  const share = (n) => `${(n / CLOCK_TICKS / wall * 100).toFixed(1)} %`;
+  return {
+    cpuPercent: ticks / CLOCK_TICKS / wall * 100,
+    wakeups: switches / wall,
+    threads: [...woke].sort((a, b) => b[1].switches - a[1].switches).slice(0, 6)
+      .map(([name, n]) => `${name} ${n.switches} (${share(n.ticks)})`).join(', ') || 'none',
+  };
+}
+
+function stretchReport(what, r, goals = {}) {
+  const cpuOk = goals.cpu === undefined || r.cpuPercent <= goals.cpu;
+  const wakeupsOk = goals.wakeups === undefined || r.wakeups <= goals.wakeups;
+  report(`${what}: CPU`, `${r.cpuPercent.toFixed(2)} %`, goals.cpu === undefined ? '(control)' : `<= ${goals.cpu} %`, cpuOk);
+  report(`${what}: wakeups`, `${r.wakeups.toFixed(1)}/s`, goals.wakeups === undefined ? '(control)' : `<= ${goals.wakeups}/s`,
+    wakeupsOk);
+  console.log(`  threads that woke: ${r.threads}`);
+}
+
+// The control: a canvas of the game's size, shown as large, with nothing of the game.
+const CONTROL_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>control</title>
+<style>html, body { margin: 0; background: #000; } canvas { width: 808px; image-rendering: pixelated; }</style></head>
+<body><canvas width="720" height="400"></canvas><script>
+  const context = document.querySelector('canvas').getContext('2d');
+  const picture = context.createImageData(720, 400);
+  for (let i = 0; i < picture.data.length; i += 4) picture.data.set([0, 0, 170, 255], i);
+  context.putImageData(picture, 0, 0);
+  // One cell that moves along a row, 20 pictures a second, as a stone travels.
+  window.animate = () => {
+    let column = 0;
+    setInterval(() => {
+      for (let y = 80; y < 96; ++y) for (let x = column * 9; x < column * 9 + 9; ++x) picture.data[(y * 720 + x) * 4] ^= 255;
+      context.putImageData(picture, 0, 0, column * 9, 80, 9, 16);
+      column = (column + 1) % 80;
+    }, 50);
+  };
+</script></body></html>
+`;
+
+// Notes the moments of the keys and of the page's audio starting to run, to see how long
+// the audio takes to wake from its sleep.
+function audioWakes() {
+  window.__audioRunning = [];
+  const RealContext = window.AudioContext;
+  window.AudioContext = class extends RealContext {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener('statechange', () => {
+        if (this.state === 'running') window.__audioRunning.push(performance.now());
+      });
+    }
+  };
+  document.addEventListener('keydown', () => { window.__lastKey = performance.now(); }, true);
+}
+
 // Notes the moment of the page's first picture.
 function firstPicture() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -110,6 +221,7 @@ try {
     if (transfers.has(e.requestId)) transfers.get(e.requestId).bytes = e.encodedDataLength;
   });
   await page.evaluateOnNewDocument(firstPicture);
+  await page.evaluateOnNewDocument(audioWakes);
   await page.goto(session.url);
   await page.waitForFunction(() => window.__firstPicture !== undefined, { timeout: 10000 });
   const titleMs = await page.evaluate(() => window.__firstPicture);
@@ -138,15 +250,52 @@ try {
   await new Promise((r) => setTimeout(r, 500));
   idleReport('rules page', await idleTasks(page, client, session.url, seconds * 1000));
 
+  // The whole renderer, after the first key has started the page's audio: the first
+  // stretch, then one as long again three times over, where the browser's script engine
+  // tidies its memory after the game's start (a static page gets the same).
+  const renderer = await rendererOf(page, session.url);
   await give(page, pages, pages.steps[0]);
   await waitForPicture(page, pages, 'step0');
-  await new Promise((r) => setTimeout(r, 500));
+  await new Promise((r) => setTimeout(r, SETTLE_MS));
+  stretchReport(`renderer at the board, ${seconds} s`, await rendererStretch(renderer, seconds * 1000),
+    { cpu: GOALS.idleCpuPercent, wakeups: GOALS.idleWakeups });
+  stretchReport(`renderer at the board, the next ${3 * seconds} s`, await rendererStretch(renderer, 3 * seconds * 1000));
   idleReport('board with the mouse', await idleTasks(page, client, session.url, seconds * 1000));
+  const asleep = await page.evaluate(() => window.__audioRunning.length);
+  await page.keyboard.press('8');
+  stretchReport(`renderer during a drop, ${DROP_SECONDS} s`, await rendererStretch(renderer, DROP_SECONDS * 1000),
+    { cpu: GOALS.dropCpuPercent });
+  const wake = await page.evaluate((n) => (window.__audioRunning.length > n ? window.__audioRunning[n] - window.__lastKey : -1), asleep);
+  report('audio awake after the key of a move', wake < 0 ? 'never' : `${wake.toFixed(1)} ms`,
+    `<= ${GOALS.wakeMs} ms`, wake >= 0 && wake <= GOALS.wakeMs);
+  await new Promise((r) => setTimeout(r, 15000));  // the rest of both drops
 
   // The control: while a stone drops, the same measurement sees the page's timers at work.
   await page.keyboard.press('4');
   const dropping = await idleTasks(page, client, session.url, 2000);
   report('control: page\'s tasks while a stone drops, 2 s', `${dropping.pageTasks}`, 'many', dropping.pageTasks > 10);
+  await page.close();
+
+  // What any page with a canvas pays in the same browser.
+  const controlSite = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-control-'));
+  fs.writeFileSync(path.join(controlSite, 'index.html'), CONTROL_PAGE);
+  const controlSession = await start({ site: controlSite });
+  try {
+    const control = await controlSession.browser.newPage();
+    await control.setViewport({ width: 1000, height: 700 });
+    await control.goto(controlSession.url);
+    const controlRenderer = await rendererOf(control, controlSession.url);
+    await new Promise((r) => setTimeout(r, SETTLE_MS));
+    stretchReport(`control: a static canvas, ${seconds} s`, await rendererStretch(controlRenderer, seconds * 1000));
+    stretchReport(`control: a static canvas, the next ${3 * seconds} s`,
+      await rendererStretch(controlRenderer, 3 * seconds * 1000));
+    await control.evaluate(() => window.animate());
+    stretchReport(`control: one cell 20 times a second, ${DROP_SECONDS} s`,
+      await rendererStretch(controlRenderer, DROP_SECONDS * 1000));
+  } finally {
+    await controlSession.close();
+    fs.rmSync(controlSite, { recursive: true, force: true });
+  }
 
   // A won game played with keys up to its last question, then its blink for `seconds`.
   const won = scenario('keys');

@@ -19,6 +19,19 @@ int Devices::takeKey() {
   return code;
 }
 
+Devices::Question::Question(Devices& devices, std::string_view keys)
+    : devices_(devices), before_(devices.questionKeys_) {
+  devices_.setQuestionKeys(keys);
+}
+
+Devices::Question::~Question() { devices_.setQuestionKeys(before_); }
+
+void Devices::setQuestionKeys(std::string_view keys) {
+  if (keys == questionKeys_) return;
+  questionKeys_ = keys;
+  host.input().setQuestionKeys(keys);
+}
+
 void Devices::key(int code) { keys_.push_back(code); }
 
 void Devices::pointer(const PointerReport& report) { mouse.report(report); }

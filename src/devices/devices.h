@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "devices/mouse_driver.h"
 #include "devices/settings.h"
@@ -35,6 +36,20 @@ class Devices final : public InputSink {
   int takeKey();
   int nextKey() const { return keys_.front(); }
 
+  // The keys of the question that stands while it lives, told to the input pump; the one
+  // before it stands again at its end.
+  class Question {
+   public:
+    Question(Devices& devices, std::string_view keys);
+    ~Question();
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+
+   private:
+    Devices& devices_;
+    std::string_view before_;
+  };
+
   void key(int code) override;
   void pointer(const PointerReport& report) override;
 
@@ -45,7 +60,10 @@ class Devices final : public InputSink {
   MouseDriver mouse;
 
  private:
+  void setQuestionKeys(std::string_view keys);
+
   std::deque<int> keys_;
+  std::string_view questionKeys_;
 };
 
 }  // namespace gooibak

@@ -18,6 +18,7 @@ char answerFor(int code, std::string_view allowed) {
 }
 
 char readKeyFrom(Devices& devices, std::string_view allowed) {
+  const Devices::Question asking(devices, allowed);
   showCursor(devices);
   for (;;) {
     while (!devices.keyWaiting()) devices.waitUntil(std::nullopt);

@@ -55,6 +55,7 @@ int waitForClick(Devices& devices, std::uint16_t button, std::string_view answer
 
 void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
   MouseDriver& mouse = devices.mouse;
+  const Devices::Question asking(devices, COLUMN_ANSWERS);
   mouse.showPointer();
   if (waitForClick(devices, 0, COLUMN_ANSWERS) != 0) {
     moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_ANSWERS) - '0');

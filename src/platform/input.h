@@ -2,6 +2,7 @@
 // The one place where the program waits: for input or for a moment on the clock.
 
 #include <optional>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/text/cell_grid.h"
@@ -44,6 +45,10 @@ class InputPump {
   // Blocks, without polling, until input has been handed to the sink or the deadline
   // (when given) has passed.
   virtual void waitUntil(std::optional<TimePoint> deadline) = 0;
+  // The keys the game takes while a question stands (a set as readKeyFrom's, lower
+  // case), empty while none stands; told before the wait that the question begins. A
+  // page with keys of its own shows them; a keyboard needs no telling, hence the no-op.
+  virtual void setQuestionKeys(std::string_view keys) { static_cast<void>(keys); }
 };
 
 }  // namespace gooibak

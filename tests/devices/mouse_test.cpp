@@ -262,5 +262,40 @@ TEST(PickColumnWithMouse, EachPickShowsThePointerOnceAndHidesItAgain) {
             (std::vector<R>{R::Presses, R::Motion, R::Presses, R::Motion, R::Presses, R::Motion, R::Presses}));
 }
 
+// The keys of the question stand from before its first wait to the answer, once per
+// question: a key that ends the pick's wait for a click and goes on into readKeyFrom
+// does not end the question in between. Nothing stands during the pauses around it.
+TEST(PickColumnWithMouse, TheQuestionsKeysStandFromItsFirstWaitToTheAnswer) {
+  using Q = testing::FakePump::Question;
+  struct Case {
+    const char* what;
+    bool mouse;
+    std::vector<int> keys;  // typed at 100 ms, or a click there when none
+  } cases[] = {
+      {"a click", true, {}},
+      {"a digit instead of a click", true, {'5'}},
+      {"a stray key, then a digit", true, {'x', '3'}},
+      {"the keyboard alone", false, {'x', '3'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m(c.mouse);
+    m.pauseFor(50ms);
+    if (c.keys.empty()) m.click(100ms, 12, 15);
+    for (const int k : c.keys) m.host.pump.typeAt(m.at(100ms), k);
+    const int waitsBefore = m.host.pump.waits;
+    if (c.mouse) {
+      ASSERT_TRUE(m.pick().has_value());
+    } else {
+      readKeyFrom(m.devices, "12345678gnqse");
+    }
+    const int waitsDuring = m.host.pump.waits - waitsBefore;
+    m.pauseFor(50ms);
+    ASSERT_GE(waitsDuring, 1);
+    EXPECT_EQ(m.host.pump.questions, (std::vector<Q>{{m.at(50ms), "12345678gnqse", waitsBefore},
+                                                     {m.at(100ms), "", waitsBefore + waitsDuring}}));
+  }
+}
+
 }  // namespace
 }  // namespace gooibak

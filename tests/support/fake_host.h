@@ -97,6 +97,19 @@ class FakePump final : public InputPump {
     events_.push_back({clock_.now(), 0, PointerReport{{row, column}, false, true}});
   }
   bool scriptDone() const { return events_.empty(); }
+
+  void setQuestionKeys(std::string_view keys) override {
+    questions.push_back({clock_.now(), std::string(keys), waits});
+  }
+  // Every change of the question's keys, with its moment and the waits before it: an
+  // empty set when one ended.
+  struct Question {
+    TimePoint at;
+    std::string keys;
+    int waitsBefore = 0;
+    friend bool operator==(const Question&, const Question&) = default;
+  };
+  std::vector<Question> questions;
   // The program is told to end at that moment, as a terminating signal would.
   void endAt(TimePoint at, int status) { end_.emplace(at, status); }
 

@@ -125,4 +125,24 @@ RulesGame play(RulesGame game, const std::vector<int>& columns) {
   return game;
 }
 
+std::vector<std::string> textsOfGame(char first, const std::vector<int>& columns, RulesGame& end) {
+  const auto took = [](int column) { return "Ik neem kolom " + std::to_string(column); };
+  std::vector<std::string> texts{BEGIN_TEXT};
+  end = startGame(first);
+  RulesGame& g = end;
+  if (first == 'n') texts.push_back(took(g.computerColumn));
+  for (const int column : columns) {
+    texts.push_back(COLUMN_TEXT);
+    const int before = g.stones;
+    humanTurn(g, column);
+    if (g.stones == before + 2) texts.push_back(took(g.computerColumn));
+    if (g.outcome != Outcome::Open) break;
+  }
+  if (g.outcome == Outcome::Open && !anyColumnOpen(g.rules)) g.outcome = Outcome::Draw;
+  if (g.outcome == Outcome::HumanWins) texts.push_back("Jij wint!!!");
+  if (g.outcome == Outcome::ComputerWins) texts.push_back("Ik win !!!");
+  if (g.outcome == Outcome::Draw) texts.push_back("Gelijk spel!!!");
+  return texts;
+}
+
 }  // namespace gooibak::testing

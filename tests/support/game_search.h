@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "rules/board.h"
@@ -48,5 +49,14 @@ std::optional<std::vector<int>> findMirroredGame(const RulesGame& start,
 
 // Plays the columns from `start`; a draw at the start of a pass needs no column.
 RulesGame play(RulesGame game, const std::vector<int>& columns);
+
+// What the screen says in a game, in order, for a player who answers each question once
+// it stands: who begins, the question for each column, the computer's moves, the result
+// (once the columns have ended the game). The game played comes back in `end`.
+std::vector<std::string> textsOfGame(char first, const std::vector<int>& columns, RulesGame& end);
+inline const std::string BEGIN_TEXT = "Wil jij beginnen ?";
+inline const std::string COLUMN_TEXT = "in welke kolom wil je gooien ?";
+inline const std::string AGAIN_TEXT = "Nog een keer ?";
+inline const std::string REFUSED_TEXT = "Dat kan niet!";
 
 }  // namespace gooibak::testing

@@ -56,12 +56,62 @@ void drawCell(const Frame& frame, int row, int column, bool blinkOn, RasterPixel
   }
 }
 
+// What decides a cell's picture: its character and colours as shown, and the cursor.
+struct CellLook {
+  Cell cell;
+  bool cursor = false;
+  friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+CellLook lookOf(const Frame& frame, int row, int column) {
+  return {shownCell(frame, row, column), frame.cursorVisible && frame.cursor == CellPos{row, column}};
+}
+
+// Rows' stretches of the cells that `differs` picks, as blocks.
+template <typename Differs>
+std::vector<CellRect> stretches(Differs differs) {
+  std::vector<CellRect> blocks;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      if (!differs(row, column)) continue;
+      if (first == 0) first = column;
+      last = column;
+    }
+    if (first == 0) continue;
+    const CellRect stretch{row, first, 1, last - first + 1};
+    CellRect* above = blocks.empty() ? nullptr : &blocks.back();
+    if (above != nullptr && above->row + above->rows == row && above->column == first &&
+        above->columns == stretch.columns) {
+      ++above->rows;
+    } else {
+      blocks.push_back(stretch);
+    }
+  }
+  return blocks;
+}
+
 }  // namespace
 
-void rasterise(const Frame& frame, bool blinkOn, RasterPixels out) {
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (int column = 1; column <= SCREEN_COLUMNS; ++column) drawCell(frame, row, column, blinkOn, out);
+void rasteriseCells(const Frame& frame, const CellRect& cells, bool blinkOn, RasterPixels out) {
+  for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+    for (int column = cells.column; column < cells.column + cells.columns; ++column) {
+      drawCell(frame, row, column, blinkOn, out);
+    }
   }
+}
+
+std::vector<CellRect> changedCells(const Frame& before, const Frame& after) {
+  return stretches([&](int row, int column) { return lookOf(before, row, column) != lookOf(after, row, column); });
+}
+
+std::vector<CellRect> blinkingCells(const Frame& frame) {
+  return stretches([&](int row, int column) { return shownCell(frame, row, column).blink(); });
+}
+
+void rasterise(const Frame& frame, bool blinkOn, RasterPixels out) {
+  rasteriseCells(frame, {1, 1, SCREEN_ROWS, SCREEN_COLUMNS}, blinkOn, out);
 }
 
 bool blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/terminal.h"
 
@@ -26,6 +27,25 @@ using RasterPixels = std::span<std::uint8_t, RASTER_BYTES>;
 // their foreground in this phase. The text cursor, when visible, is the VGA's underline
 // (scan lines 14 and 15 of its cell in the cell's foreground colour), drawn steadily.
 void rasterise(const Frame& frame, bool blinkOn, RasterPixels out);
+
+// A block of cells, from its top left cell (1-based).
+struct CellRect {
+  int row = 1;
+  int column = 1;
+  int rows = 0;
+  int columns = 0;
+  friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+// Draws only the cells of the block; the rest of the picture stays as it was.
+void rasteriseCells(const Frame& frame, const CellRect& cells, bool blinkOn, RasterPixels out);
+
+// Where two frames' pictures differ, in either blink phase, as blocks: on each row the
+// stretch from its first changed cell to its last, the same stretch on rows one below
+// the other taken together. Drawing these cells of `after` over the picture of `before`
+// gives the picture of `after`.
+std::vector<CellRect> changedCells(const Frame& before, const Frame& after);
+// Where the frame's picture differs between the blink phases, the same way.
+std::vector<CellRect> blinkingCells(const Frame& frame);
 
 // The VGA switches the blink phase every 16 frames of its 70 Hz refresh.
 inline constexpr int VGA_REFRESH_HZ = 70;

@@ -1,7 +1,7 @@
 #pragma once
 // The page's side of the web back end: functions of the JavaScript library that the web
 // build links (web/page_library.js). Times are milliseconds of the page's clock
-// (performance.now), audio times seconds of the audio clock.
+// (performance.now), audio times seconds of the audio clock. Texts are UTF-8.
 
 #include <cstdint>
 
@@ -9,9 +9,20 @@ extern "C" {
 
 // The screen: two pictures of 720 x 400 RGBA, one per blink phase. The page shows the one
 // for the phase at hand and, when they differ, swaps them at every switch of the phase.
-void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff, int differ);
+// `changed` holds `changedCount` blocks of cells (row, column, rows, columns, 1-based)
+// where the pictures differ from the last ones shown, `blinking` those where the two
+// phases differ; the page puts only those into its canvas.
+void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff, int differ, const int* changed,
+                       int changedCount, const int* blinking, int blinkingCount);
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
+
+// The keys the game takes now (a question stands), or none: the page offers only these.
+void gooibak_page_question(const char* keys);
+// A text the screen has just shown, for a screen reader: as shown, and in English (or "").
+void gooibak_page_say(const char* dutch, const char* english);
+// The board read out, a line a column: Dutch, a tab, English.
+void gooibak_page_board(const char* lines);
 
 // Yields to the browser until input has arrived or the deadline (negative: none) has
 // passed. The game goes on from here when it returns.

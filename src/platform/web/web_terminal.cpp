@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <string>
 
 #include "platform/web/web_page.h"
 
@@ -12,6 +13,12 @@ namespace {
 enum InputKind { NO_INPUT = 0, KEY_INPUT = 1, POINTER_INPUT = 2 };
 enum InputField { KEY_CODE = 0, ROW = 1, COLUMN = 2, PRESSED = 3, RELEASED = 4, FIELD_COUNT = 5 };
 
+// The blocks as the page takes them: row, column, rows, columns, one after the other.
+void flatten(const std::vector<CellRect>& blocks, std::vector<int>& numbers) {
+  numbers.clear();
+  for (const CellRect& b : blocks) numbers.insert(numbers.end(), {b.row, b.column, b.rows, b.columns});
+}
+
 std::chrono::steady_clock::duration pageTime(double ms) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
@@ -20,19 +27,44 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 void WebTerminal::present(const Frame& frame) {
   if (!open_) return;
-  FrameCopy next = FrameCopy::of(frame);
-  if (shown_ && *shown_ == next) return;
-  shown_ = next;
-  rasterise(frame, true, RasterPixels{blinkOn_});
-  const bool blinks = frameBlinks(frame);
-  if (blinks) rasterise(frame, false, RasterPixels{blinkOff_});
-  gooibak_page_show(blinkOn_.data(), blinkOff_.data(), blinks ? 1 : 0);
+  speak(frame);
+  if (shown_ && FrameCopy::of(frame) == *shown_) return;
+  const std::vector<CellRect> changed =
+      shown_ ? changedCells(shown_->frame(), frame) : std::vector<CellRect>{{1, 1, SCREEN_ROWS, SCREEN_COLUMNS}};
+  shown_ = FrameCopy::of(frame);
+  // Both phases are kept up to date, so that either can be shown at any moment.
+  for (const CellRect& block : changed) {
+    rasteriseCells(frame, block, true, RasterPixels{blinkOn_});
+    rasteriseCells(frame, block, false, RasterPixels{blinkOff_});
+  }
+  const std::vector<CellRect> blinking = blinkingCells(frame);
+  flatten(changed, changed_);
+  flatten(blinking, blinking_);
+  gooibak_page_show(blinkOn_.data(), blinkOff_.data(), blinking.empty() ? 0 : 1, changed_.data(),
+                    static_cast<int>(changed.size()), blinking_.data(), static_cast<int>(blinking.size()));
+}
+
+void WebTerminal::setQuestionKeys(std::string_view keys) {
+  reader_.asked(keys);
+  asked_ = asked_ || !keys.empty();
+  const std::string text(keys);
+  gooibak_page_question(text.c_str());
+}
+
+void WebTerminal::speak(const Frame& frame) {
+  for (const Spoken& s : reader_.shown(frame)) gooibak_page_say(s.dutch.c_str(), s.english.c_str());
+  if (!asked_) return;
+  asked_ = false;
+  std::string lines;
+  for (const Spoken& column : reader_.board()) lines += column.dutch + "\t" + column.english + "\n";
+  gooibak_page_board(lines.c_str());
 }
 
 void WebTerminal::restore() {
   if (!open_) return;
   open_ = false;
   shown_.reset();
+  gooibak_page_question("");
   gooibak_page_close_screen();
 }
 

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/frame_copy.h"
 #include "platform/input.h"
 #include "platform/raster/text_raster.h"
+#include "platform/screen_reader.h"
 #include "platform/terminal.h"
 #include "platform/web/web_clock.h"
 
@@ -19,7 +22,8 @@ class WebTerminal final : public Terminal, public InputPump {
   explicit WebTerminal(WebClock& clock) : clock_(clock) {}
 
   int videoMode() const override { return COLOUR_TEXT_MODE; }
-  // Draws only when the picture changed; blinking is the page's from then on.
+  // Draws only the cells that changed; blinking is the page's from then on. What the
+  // screen says goes to the page's screen reader.
   void present(const Frame& frame) override;
   void setMouseReporting(MouseReporting reporting) override { reporting_ = reporting; }
   void restore() override;
@@ -27,17 +31,19 @@ class WebTerminal final : public Terminal, public InputPump {
   void setSink(InputSink* sink) override { sink_ = sink; }
   // Yields to the browser; the page wakes it on input or at the deadline.
   void waitUntil(std::optional<TimePoint> deadline) override;
+  // The page offers the question's keys, and reads the board out from its next picture.
+  void setQuestionKeys(std::string_view keys) override;
 
   // The screen is shown from open() on; until then present() shows nothing.
   void open() { open_ = true; }
 
  private:
   static constexpr int COLOUR_TEXT_MODE = 3;
-  using Picture = std::array<std::uint8_t, RASTER_WIDTH * RASTER_HEIGHT * 4>;
-
+  using Picture = std::array<std::uint8_t, RASTER_BYTES>;
 
   // Hands every input that has arrived to the sink; false when none meant anything.
   bool deliverArrived();
+  void speak(const Frame& frame);
 
   WebClock& clock_;
   bool open_ = false;
@@ -46,6 +52,10 @@ class WebTerminal final : public Terminal, public InputPump {
   std::optional<FrameCopy> shown_;
   Picture blinkOn_{};
   Picture blinkOff_{};
+  std::vector<int> changed_;  // the blocks handed to the page, four numbers each
+  std::vector<int> blinking_;
+  ScreenReader reader_;
+  bool asked_ = false;  // a question began since the last picture
 };
 
 }  // namespace gooibak

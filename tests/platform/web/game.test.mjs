@@ -4,7 +4,7 @@
 //   node game.test.mjs <scenario>
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { start, openAtFirstQuestion, scenario, waitForPicture, playScenario, endLineShown, blinks, give } from './harness.mjs';
+import { start, openAtFirstQuestion, scenario, waitForPicture, playScenario, endLineShown, blinks, give, expectations } from './harness.mjs';
 
 const s = scenario(process.argv[2]);
 
@@ -20,6 +20,10 @@ test(`a whole game with ${s.method}`, async () => {
       await page.keyboard.press('Enter');
       await waitForPicture(page, s, 'step0');
       await playScenario(page, s, { from: 1, upTo: s.steps.length - 1 });
+    } else if (s.method === 'keys') {
+      await playScenario(page, s, { upTo: 1 });
+      await checkDropPutsItsCells(page, s);
+      await playScenario(page, s, { timeoutMs: 20000, from: 2, upTo: s.steps.length - 1 });
     } else {
       await playScenario(page, s, { timeoutMs: 20000, upTo: s.steps.length - 1 });
     }
@@ -52,4 +56,16 @@ async function checkBlinking(page, s) {
   assert.ok(times.length >= 8, `pictures while blinking: ${times.length}`);
   const period = (times[times.length - 1] - times[0]) / (times.length - 1);
   assert.ok(Math.abs(period / PHASE_MS - 1) < 0.05, `blink phases of ${period.toFixed(1)} ms on the whole, not ${PHASE_MS.toFixed(1)}`);
+}
+
+// A drop puts only the cells that change at each step into the canvas: the stone, the rope
+// and the cells they leave, never the whole picture.
+async function checkDropPutsItsCells(page, s) {
+  const before = await page.evaluate(() => window.__gooibak.puts);
+  await playScenario(page, s, { timeoutMs: 20000, from: 1, upTo: 2 });
+  const pixels = (await page.evaluate(() => window.__gooibak.putPixels)).slice(before);
+  const { width, height } = expectations;
+  assert.ok(pixels.length > 50, `pictures of the two drops: ${pixels.length}`);
+  const most = Math.max(...pixels);
+  assert.ok(most <= 0.02 * width * height, `a picture of the drop put ${most} pixels of ${width * height}`);
 }

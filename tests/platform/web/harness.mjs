@@ -7,7 +7,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { startServer } from '../../../tools/serve-web.mjs';
 
-const SITE = process.env.GOOIBAK_WEB_SITE;
+export const SITE = process.env.GOOIBAK_WEB_SITE;
 const EXPECTED = process.env.GOOIBAK_EXPECTED;
 const CHROMIUM = process.env.GOOIBAK_CHROMIUM || '/usr/bin/chromium';
 if (!SITE || !EXPECTED) throw new Error('GOOIBAK_WEB_SITE and GOOIBAK_EXPECTED must name the page and the expectations');
@@ -25,14 +25,24 @@ export function scenario(name) {
   return { name, ...s };
 }
 
-// Runs before every page script: counts the canvas's pictures and logs every change the
-// page schedules on an oscillator's frequency or a gain, with its audio time.
+// Runs before every page script: counts the canvas's pictures (the puts of one task make
+// one), with their moments and the pixels each put, and logs every change the page
+// schedules on an oscillator's frequency or a gain, with its audio time.
 function instrumentPage() {
-  window.__gooibak = { puts: 0, putTimes: [], audio: [] };
+  window.__gooibak = { puts: 0, putTimes: [], putPixels: [], audio: [] };
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  let picture = null;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.__gooibak.puts += 1;
-    window.__gooibak.putTimes.push(performance.now());
+    const g = window.__gooibak;
+    if (picture === null) {
+      g.puts += 1;
+      g.putTimes.push(performance.now());
+      g.putPixels.push(0);
+      picture = g.puts;
+      queueMicrotask(() => { picture = null; });
+    }
+    const [image, , , x = 0, y = 0, w = image.width, h = image.height] = args;
+    g.putPixels[g.puts - 1] += Math.max(0, Math.min(w, image.width - x)) * Math.max(0, Math.min(h, image.height - y));
     return put.apply(this, args);
   };
   const tag = (create, param, kind) => function (...args) {
@@ -40,6 +50,30 @@ function instrumentPage() {
     node[param].__kind = kind;
     return node;
   };
+  // The page's audio contexts, to see them sleep and wake.
+  window.__gooibak.contexts = [];
+  window.__gooibak.audioStates = [];
+  const RealContext = window.AudioContext;
+  window.AudioContext = class extends RealContext {
+    constructor(...args) {
+      super(...args);
+      window.__gooibak.contexts.push(this);
+      this.addEventListener('statechange', () => window.__gooibak.audioStates.push({ state: this.state, at: performance.now() }));
+    }
+  };
+  // What the live region says, every line as it comes: its Dutch and its English.
+  window.__gooibak.spoken = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const line of change.addedNodes) {
+          const dutch = line.querySelector('[lang=nl]');
+          const english = line.querySelector('[lang=en]');
+          window.__gooibak.spoken.push({ dutch: dutch ? dutch.textContent : '', english: english ? english.textContent : '' });
+        }
+      }
+    }).observe(document.getElementById('spoken'), { childList: true });
+  });
   const proto = BaseAudioContext.prototype;
   proto.createOscillator = tag(proto.createOscillator, 'frequency', 'frequency');
   proto.createGain = tag(proto.createGain, 'gain', 'gain');
@@ -50,8 +84,10 @@ function instrumentPage() {
   };
 }
 
-export async function start() {
-  const { server, url } = await startServer(SITE);
+// The page's server and a browser; `prefix` puts the page on a path of its own, `site`
+// serves another folder.
+export async function start({ prefix = '/', site = SITE } = {}) {
+  const { server, url } = await startServer(site, 0, { prefix });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
@@ -60,6 +96,7 @@ export async function start() {
   return {
     url,
     browser,
+    server,
     async close() {
       await browser.close();
       server.close();
@@ -68,10 +105,17 @@ export async function start() {
   };
 }
 
+// The shapes of screen the page is laid out for: a phone upright and on its side, a desktop.
+export const VIEWPORTS = {
+  portrait: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  landscape: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  desktop: { width: 1280, height: 800 },
+};
+
 // A fresh page on the scenario's URL options; `console` collects the console's lines.
-export async function openPage(session, s, { touch = false } = {}) {
+export async function openPage(session, s, { touch = false, viewport = { width: 1000, height: 700, hasTouch: touch } } = {}) {
   const page = await session.browser.newPage();
-  await page.setViewport({ width: 1000, height: 700, hasTouch: touch });
+  await page.setViewport(viewport);
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
@@ -194,7 +238,7 @@ export async function cellCentre(page, row, column) {
 export async function give(page, s, step) {
   if (step.key !== undefined) {
     if (s.method === 'buttons' || s.method === 'taps') {
-      await page.click(`#keys button[data-key="${step.key}"]`);
+      await page.click(`#game button[data-key="${step.key}"]`);
     } else {
       await page.keyboard.press(step.key);
     }
@@ -227,4 +271,27 @@ export async function endLineShown(page, timeoutMs = 10000) {
     gameHidden: document.getElementById('game').hidden,
     focused: document.activeElement && document.activeElement.id,
   }));
+}
+
+// The page's buttons that can be pressed now, with their boxes in CSS pixels.
+export async function shownButtons(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#game button')]
+    .filter((b) => !b.hidden && b.checkVisibility({ visibilityProperty: true }))
+    .map((b) => {
+      const r = b.getBoundingClientRect();
+      return { key: b.dataset.key || null, id: b.id, name: b.textContent.replace(/\s+/g, ' ').trim(),
+               x: r.left, y: r.top, width: r.width, height: r.height };
+    }));
+}
+
+// The keys a question's buttons should offer: each of its keys, but one for each
+// meaning (the screen's aliases, y for j, n for g and q for s, are the keyboard's).
+const ALIAS_OF = { y: 'j', n: 'g', q: 's' };
+export function offeredKeys(question) {
+  return [...question].filter((k) => !(ALIAS_OF[k] && question.includes(ALIAS_OF[k]))).sort();
+}
+
+// Everything the live region has said so far.
+export async function spokenLines(page) {
+  return page.evaluate(() => window.__gooibak.spoken);
 }

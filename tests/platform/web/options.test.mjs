@@ -43,3 +43,19 @@ test('an unknown option letter: the usage text on the end line, and no game', as
     await session.close();
   }
 });
+
+test('?xyz: the usage, and the button offers the page without the bad options', async () => {
+  const session = await start();
+  try {
+    const page = await openPage(session, { query: '?xyz' });
+    await endLineShown(page, 5000);
+    assert.deepEqual((await page.evaluate(() => document.getElementById('usage').textContent)).split('\n'),
+      expectations.usage);
+    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    assert.equal(new URL(page.url()).search, '', 'no options left');
+    await waitForPicture(page, scenario('pages'), 'title', 8000);
+    assert.ok(await page.evaluate(() => document.getElementById('ended').hidden), 'the game, not the usage');
+  } finally {
+    await session.close();
+  }
+});

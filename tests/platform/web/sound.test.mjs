@@ -1,6 +1,7 @@
 // The sound of one move: the changes the page schedules on the audio clock (pitch and
 // silence) against the native build's speaker calls for the same stones, within 1 ms.
 // The first key is the gesture that starts the audio; before it nothing is scheduled.
+// Between the tones the audio sleeps, and the key of a move wakes it, the schedule exact.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { start, openAtFirstQuestion, scenario, waitForPicture, give } from './harness.mjs';
@@ -33,14 +34,29 @@ test('the tones of a drop on the audio clock', async () => {
     await give(page, s, s.steps[0]);
     await waitForPicture(page, s, 'step0');
     assert.equal(await page.evaluate(() => window.__gooibak.audio.length), 0, 'no tone before the first stone');
+    // The key started the audio; silent, it goes to sleep while the game waits.
+    const audioIs = (state) => page.waitForFunction((wanted) => {
+      const context = window.__gooibak.contexts[0];
+      return context !== undefined && context.state === wanted;
+    }, { timeout: 3000, polling: 20 }, state);
+    await audioIs('suspended');
 
     // Reading the canvas while the stones drop would hold up the page's timers: wait for
     // the changes first, then look at the picture.
     const expected = s.tones;
     await give(page, s, s.steps[1]);
+    await audioIs('running');
     await page.waitForFunction((n) => window.__gooibak.audio.filter((e) => e.kind === 'gain').length >= n,
       { timeout: 30000, polling: 200 }, expected.length);
     await waitForPicture(page, s, 'step1', 30000);
+    await audioIs('suspended');
+    // A key that brings no tone (sound off) wakes the audio all the same, and it sleeps again.
+    const keyAt = await page.evaluate(() => performance.now());
+    await page.keyboard.press('g');
+    await page.waitForFunction((after) => {
+      const states = window.__gooibak.audioStates.filter((c) => c.at > after).map((c) => c.state);
+      return states.includes('running') && states[states.length - 1] === 'suspended';
+    }, { timeout: 3000, polling: 50 }, keyAt);
     const scheduled = changes(await page.evaluate(() => window.__gooibak.audio));
     assert.ok(expected.length > 20, 'the native drop sounds');
     const listing = () => scheduled.map((c, i) => `${i}: ${c.hertz.toFixed(1)} Hz ${((c.time - scheduled[0].time) * 1000).toFixed(2)} ms`

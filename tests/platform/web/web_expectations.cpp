@@ -98,6 +98,7 @@ struct Scenario {
   // The board the last two checkpoints must show (the last move's answer, then the end),
   // checked here against the rules themselves.
   std::optional<RulesState> boardAtTheEnd{};
+  std::vector<std::string> texts{};  // what a screen reader hears, in order
 };
 
 std::vector<Input> keys(const std::string& text) {
@@ -215,6 +216,10 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     checkpoints.push_back({"step" + std::to_string(i), i + 1 < n ? inputTime(i + 1) : TimePoint::max(), cells});
   }
 
+  // A program that waits on at the end was ended there, which took its question down.
+  std::vector<FakePump::Question> questions = pump.questions;
+  if (waitsOn && !questions.empty() && questions.back().keys.empty()) questions.pop_back();
+
   std::ostringstream json;
   json.precision(17);
   json << "{\"query\":" << quoted(s.query) << ",\"method\":" << quoted(s.method) << ",\"steps\":[";
@@ -242,13 +247,21 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     writePicture(base + ".on.rgba", frame, true);
     // A picture that does not blink has one phase only.
     if (frameBlinks(frame)) writePicture(base + ".off.rgba", frame, false);
+    // The keys of the question that stood then: the page offers those.
+    std::string question;
+    for (const auto& q : questions) {
+      if (q.at < c.before) question = q.keys;
+    }
     if (i) json << ",";
-    json << "{\"name\":" << quoted(c.name) << ",\"cells\":[";
+    json << "{\"name\":" << quoted(c.name) << ",\"question\":" << quoted(question) << ",\"cells\":[";
     for (std::size_t k = 0; k < c.cells.size(); ++k) {
       json << (k ? "," : "") << "[" << c.cells[k].row << "," << c.cells[k].column << "]";
     }
     json << "]}";
   }
+  json << "]";
+  json << ",\"texts\":[";
+  for (std::size_t i = 0; i < s.texts.size(); ++i) json << (i ? "," : "") << quoted(s.texts[i]);
   json << "]";
   if (s.recordTones) {
     // The speaker's changes from the second input (the first stone) up to the third.
@@ -269,7 +282,23 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
   return json.str();
 }
 
+// A whole game and what it makes heard, up to the question for another.
+Scenario wholeGame(Scenario s, char first, const std::vector<int>& columns, Moves moves) {
+  s.inputs = game(first, columns, moves);
+  RulesGame end;
+  s.texts = textsOfGame(first, columns, end);
+  s.texts.push_back(AGAIN_TEXT);
+  return s;
+}
+
 std::vector<Scenario> scenarios() {
+  const auto buttonsGame = [] {
+    // The column buttons and the question's keys alone: a toggle on the first turn too.
+    const auto columns = movesTo('j', Outcome::HumanWins, {4, 5, 3, 6, 2, 7, 1, 8});
+    std::vector<Input> inputs = game('j', columns, Moves::Keys);
+    inputs.insert(inputs.begin() + 1, Input{'s', 0, std::nullopt});
+    return inputs;
+  };
   return {
       {"pages", "", {}, "keys", keys("j"), true, false},
       {"keys", "", {}, "keys", game('j', movesTo('j', Outcome::HumanWins), Moves::Keys)},
@@ -285,6 +314,8 @@ std::vector<Scenario> scenarios() {
       // pointer standing where the click left it: both must come to the same pictures.
       {"stray", "?s", {"-s"}, "clicks", strayThenClick(), false, false, true},
       {"strayTyped", "?s", {"-s"}, "keys", strayTyped(), false, false, true, play(startGame('j'), {STRAY_COLUMN}).rules},
+      wholeGame({"spoken", "?s", {"-s"}, "keys", {}, false, false}, 'n', movesTo('n', Outcome::ComputerWins), Moves::Keys),
+      {"layout", "", {}, "buttons", buttonsGame()},
   };
 }
 

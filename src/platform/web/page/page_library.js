@@ -1,6 +1,7 @@
 // The page's side of the web build: the canvas, input from keys, mouse, touch and the
-// on-screen keys, the wait that yields to the browser, and Web Audio. Linked into the
-// program with --js-library; the C++ side is src/platform/web_*.
+// page's buttons, the wait that yields to the browser, Web Audio, the question's keys, the
+// help and what a screen reader hears. Linked into the program with --js-library; the C++
+// side is src/platform/web/.
 
 mergeInto(LibraryManager.library, {
   $GooibakPage: {
@@ -8,17 +9,36 @@ mergeInto(LibraryManager.library, {
     HEIGHT: 400,
     COLUMNS: 80,
     ROWS: 25,
+    CELL_WIDTH: 9,
+    CELL_HEIGHT: 16,
     KEY: 1,
     POINTER: 2,
+    // The page's keys for each question, one for each meaning (the screen's own aliases,
+    // y for j, n for g and q for s, work from the keyboard): key, Dutch, English, hint.
+    QUESTION_KEYS: [
+      {keys: 'jny', shown: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']]},
+      {keys: '12345678gnqse', shown: [['g', 'geluid', 'sound', 'Sound off, or on again (g or n)'],
+                                      ['s', 'snel', 'fast', 'Fast display on, or off again (s or q)'],
+                                      ['e', 'einde', 'end', 'End this game at once']]},
+    ],
+    // Silence this long lets the audio sleep; a gesture or the next tone wakes it.
+    QUIET_SECONDS: 0.25,
+    SPOKEN_KEPT: 50,
 
     inputs: [],
     waker: null,
     timer: null,
     lastMove: null,
     pictures: null,
+    images: null,
+    shownPhase: null,
+    blinking: [],
     blinkTimer: null,
     audio: null,
     context: null,
+    keysShown: null,
+    boardLines: [],
+    opened: false,
 
     attach: function() {
       var page = GooibakPage;
@@ -29,24 +49,38 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerup', function(e) { page.onPointer(e, 0, 1); });
       canvas.addEventListener('pointermove', function(e) { page.onPointer(e, 0, 0); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      document.querySelectorAll('#keys button').forEach(function(button) {
-        button.addEventListener('click', function() {
-          page.startAudio();
-          page.push({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
-        });
-      });
+      var press = function(e) {
+        var button = e.target.closest('button[data-key]');
+        if (button === null) return;
+        page.startAudio();
+        page.push({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
+      };
+      document.getElementById('columns').addEventListener('click', press);
+      document.getElementById('keys').addEventListener('click', press);
+      var help = document.getElementById('help');
+      document.getElementById('help-open').addEventListener('click', function() { page.openHelp(); });
+      document.getElementById('help-close').addEventListener('click', function() { help.close(); });
+      document.getElementById('read-board').addEventListener('click', function() { page.readBoard(); });
     },
 
     onKey: function(e) {
-      GooibakPage.startAudio();
+      var page = GooibakPage;
+      // While the help is open the keys are its own (Esc closes it); the game waits.
+      if (document.getElementById('help').open) return;
       if (e.ctrlKey || e.metaKey || e.altKey || e.isComposing) return;
-      // Space and Enter on a focused on-screen key press that key, nothing else.
+      if (e.key === 'F1' || e.key === '?') {
+        e.preventDefault();
+        page.openHelp();
+        return;
+      }
+      page.startAudio();
+      // Space and Enter on a focused button press that button, nothing else.
       if (e.target instanceof HTMLButtonElement && (e.key === ' ' || e.key === 'Enter')) return;
       if (e.key.length !== 1) return;
       var code = e.key.charCodeAt(0);
       if (code < 1 || code > 127) return;
       e.preventDefault();
-      GooibakPage.push({kind: GooibakPage.KEY, key: code});
+      page.push({kind: page.KEY, key: code});
     },
 
     // A report of the pointer over the screen, in text cells; a move within one cell is
@@ -99,9 +133,112 @@ mergeInto(LibraryManager.library, {
       wakeUp();
     },
 
-    // Shows the picture of the blink phase at hand; while the phases differ, a timer
-    // shows the other one at each switch. Nothing runs while nothing blinks.
-    drawPhase: function(fresh) {
+    // The question's keys: the column buttons for the digits, a button for each meaning
+    // of the letters. Between questions they are hidden, in their places.
+    setQuestion: function(keys) {
+      var page = GooibakPage;
+      document.querySelectorAll('#columns button').forEach(function(button) {
+        button.hidden = keys.indexOf(button.dataset.key) < 0;
+      });
+      var box = document.getElementById('keys');
+      if (keys === '') {
+        box.style.visibility = 'hidden';
+        return;
+      }
+      box.style.visibility = '';
+      if (keys === page.keysShown) return;
+      page.keysShown = keys;
+      var known = page.QUESTION_KEYS.find(function(q) { return q.keys === keys; });
+      var shown = known ? known.shown : keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
+          .map(function(k) { return [k, '', '', '']; });
+      box.replaceChildren.apply(box, shown.map(function(entry) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.key = entry[0];
+        if (entry[3]) button.title = entry[3];
+        var key = document.createElement('span');
+        key.className = 'key';
+        key.textContent = entry[0];
+        button.append(key);
+        if (entry[1]) {
+          var meaning = document.createElement('span');
+          meaning.className = 'meaning';
+          var dutch = document.createElement('span');
+          dutch.lang = 'nl';
+          dutch.textContent = entry[1];
+          var english = document.createElement('span');
+          english.lang = 'en';
+          english.textContent = entry[2];
+          meaning.append(dutch, ' / ', english);
+          button.append(meaning);
+        }
+        return button;
+      }));
+    },
+
+    say: function(dutch, english) {
+      var log = document.getElementById('spoken');
+      var line = document.createElement('p');
+      var nl = document.createElement('span');
+      nl.lang = 'nl';
+      nl.textContent = dutch;
+      line.append(nl);
+      if (english !== '') {
+        var en = document.createElement('span');
+        en.lang = 'en';
+        en.textContent = english;
+        line.append(' (', en, ')');
+      }
+      log.append(line);
+      while (log.childElementCount > GooibakPage.SPOKEN_KEPT) log.firstElementChild.remove();
+    },
+
+    openHelp: function() {
+      var help = document.getElementById('help');
+      if (!help.open) help.showModal();
+    },
+
+    // The board as it stood when the question was asked, a column a line.
+    readBoard: function() {
+      var list = document.getElementById('board-text');
+      var lines = GooibakPage.boardLines;
+      if (lines.length === 0) {
+        list.replaceChildren(Object.assign(document.createElement('li'), {textContent: 'No board on the screen yet.'}));
+        return;
+      }
+      list.replaceChildren.apply(list, lines.map(function(line) {
+        var parts = line.split('\t');
+        var item = document.createElement('li');
+        var dutch = document.createElement('span');
+        dutch.lang = 'nl';
+        dutch.textContent = parts[0];
+        item.append(dutch, ' (' + parts[1] + ')');
+        return item;
+      }));
+    },
+
+    // Blocks of cells from the program's memory, as rectangles of pixels.
+    blocks: function(at, count) {
+      var page = GooibakPage;
+      var rects = [];
+      for (var i = 0; i < count; ++i) {
+        var b = (at >> 2) + 4 * i;
+        rects.push([(HEAP32[b + 1] - 1) * page.CELL_WIDTH, (HEAP32[b] - 1) * page.CELL_HEIGHT,
+                    HEAP32[b + 3] * page.CELL_WIDTH, HEAP32[b + 2] * page.CELL_HEIGHT]);
+      }
+      return rects;
+    },
+
+    put: function(picture, rects) {
+      var context = GooibakPage.context;
+      rects.forEach(function(r) { context.putImageData(picture, 0, 0, r[0], r[1], r[2], r[3]); });
+    },
+
+    // Shows the picture of the blink phase at hand: the changed blocks of a new picture, or
+    // the blinking blocks at a switch of the phase (changed null), or all of it when the
+    // canvas shows the other phase. While the phases differ a timer comes back at each
+    // switch; nothing runs while nothing blinks.
+    drawPhase: function(changed) {
       var page = GooibakPage;
       if (page.blinkTimer !== null) {
         clearTimeout(page.blinkTimer);
@@ -110,21 +247,29 @@ mergeInto(LibraryManager.library, {
       var pictures = page.pictures;
       if (pictures === null) return;
       var now = performance.now();
-      var picture = !pictures.differ || _gooibak_blink_on(now) !== 0 ? pictures.on : pictures.off;
-      if (fresh || picture !== pictures.shown) page.context.putImageData(picture, 0, 0);
-      pictures.shown = picture;
+      var on = !pictures.differ || _gooibak_blink_on(now) !== 0;
+      var picture = on ? pictures.on : pictures.off;
+      if (changed === null) {
+        if (on !== page.shownPhase) page.put(picture, page.blinking);
+      } else if (on !== page.shownPhase) {
+        page.put(picture, [[0, 0, page.WIDTH, page.HEIGHT]]);
+      } else {
+        page.put(picture, changed);
+      }
+      page.shownPhase = on;
       if (pictures.differ) {
         // A timer may fire a fraction of a millisecond early: aim just past the switch.
         var delay = Math.ceil(_gooibak_next_blink_switch(now) - now) + 1;
-        page.blinkTimer = setTimeout(function() { page.drawPhase(false); }, delay);
+        page.blinkTimer = setTimeout(function() { page.drawPhase(null); }, delay);
       }
     },
 
-    // Browsers let audio start only from a gesture: the first key, click or tap.
+    // Browsers let audio start only from a gesture: the first key, click or tap creates
+    // it, and every later one wakes it from its sleep, ahead of the tone that may follow.
     startAudio: function() {
       var page = GooibakPage;
       if (page.audio !== null) {
-        if (page.audio.context.state === 'suspended') page.audio.context.resume();
+        page.wakeAudio();
         return;
       }
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -138,32 +283,91 @@ mergeInto(LibraryManager.library, {
         oscillator.connect(gain);
         gain.connect(context.destination);
         oscillator.start();
-        page.audio = {context: context, oscillator: oscillator, gain: gain};
+        var audio = {context: context, oscillator: oscillator, gain: gain, quietFrom: context.currentTime,
+                     asleep: false, sleepTimer: null, allowed: context.state === 'running'};
+        // Once it has run, the browser has let the page sound: a sleep or a wake under way
+        // does not silence the game.
+        context.addEventListener('statechange', function() {
+          if (context.state === 'running') audio.allowed = true;
+        });
+        page.audio = audio;
+        page.sleepWhenQuiet();
       } catch (e) {
         page.audio = null;
       }
+    },
+
+    // A gesture that brings no tone lets it sleep again once the quiet has lasted anew.
+    wakeAudio: function() {
+      var page = GooibakPage;
+      var audio = page.audio;
+      if (audio.asleep || audio.context.state === 'suspended') audio.context.resume().catch(function() {});
+      audio.asleep = false;
+      if (audio.quietFrom !== null) {
+        audio.quietFrom = Math.max(audio.quietFrom, audio.context.currentTime);
+        page.sleepWhenQuiet();
+      }
+    },
+
+    // Once the last change scheduled has been silence for QUIET_SECONDS, the context is
+    // suspended: its rendering stops, and with it every wakeup of the page's audio.
+    sleepWhenQuiet: function() {
+      var page = GooibakPage;
+      var audio = page.audio;
+      if (audio.sleepTimer !== null || audio.quietFrom === null) return;
+      var left = audio.quietFrom + page.QUIET_SECONDS - audio.context.currentTime;
+      audio.sleepTimer = setTimeout(function() {
+        audio.sleepTimer = null;
+        if (audio.quietFrom === null || audio.asleep) return;
+        if (audio.context.currentTime < audio.quietFrom + page.QUIET_SECONDS) {
+          page.sleepWhenQuiet();
+          return;
+        }
+        audio.asleep = true;
+        audio.context.suspend().catch(function() {});
+      }, Math.max(0, Math.ceil(left * 1000)));
     },
   },
   // The script loads beside the page: the listeners go on once the page's elements exist.
   $GooibakPage__postset: "if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', GooibakPage.attach); else GooibakPage.attach();",
 
   gooibak_page_show__deps: ['$GooibakPage'],
-  gooibak_page_show: function(blinkOn, blinkOff, differ) {
+  gooibak_page_show: function(blinkOn, blinkOff, differ, changed, changedCount, blinking, blinkingCount) {
     var page = GooibakPage;
-    var bytes = page.WIDTH * page.HEIGHT * 4;
-    var picture = function(at) {
-      return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, bytes), page.WIDTH, page.HEIGHT);
-    };
-    page.pictures = {on: picture(blinkOn), off: picture(blinkOff), differ: differ !== 0, shown: null};
-    page.drawPhase(true);
+    if (page.images === null || page.images.at !== blinkOn) {
+      var picture = function(at) {
+        return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, page.WIDTH * page.HEIGHT * 4), page.WIDTH, page.HEIGHT);
+      };
+      page.images = {at: blinkOn, on: picture(blinkOn), off: picture(blinkOff)};
+    }
+    page.opened = true;
+    page.pictures = {on: page.images.on, off: page.images.off, differ: differ !== 0};
+    page.blinking = page.blocks(blinking, blinkingCount);
+    page.drawPhase(page.blocks(changed, changedCount));
   },
 
   gooibak_page_close_screen__deps: ['$GooibakPage'],
   gooibak_page_close_screen: function() {
     var page = GooibakPage;
     page.pictures = null;
-    page.drawPhase(false);
+    page.shownPhase = null;
+    page.drawPhase(null);
     document.getElementById('game').hidden = true;
+  },
+
+  gooibak_page_question__deps: ['$GooibakPage'],
+  gooibak_page_question: function(keys) {
+    GooibakPage.setQuestion(UTF8ToString(keys));
+  },
+
+  gooibak_page_say__deps: ['$GooibakPage'],
+  gooibak_page_say: function(dutch, english) {
+    GooibakPage.say(UTF8ToString(dutch), UTF8ToString(english));
+  },
+
+  gooibak_page_board__deps: ['$GooibakPage'],
+  gooibak_page_board: function(lines) {
+    GooibakPage.boardLines = UTF8ToString(lines).split('\n').filter(function(line) { return line !== ''; });
   },
 
   gooibak_page_wait__deps: ['$GooibakPage'],
@@ -190,7 +394,7 @@ mergeInto(LibraryManager.library, {
   gooibak_page_audio_rate__deps: ['$GooibakPage'],
   gooibak_page_audio_rate: function() {
     var audio = GooibakPage.audio;
-    return audio !== null && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+    return audio !== null && audio.allowed ? audio.context.sampleRate : 0;
   },
 
   gooibak_page_audio_time__deps: ['$GooibakPage'],
@@ -201,18 +405,24 @@ mergeInto(LibraryManager.library, {
 
   gooibak_page_audio_set__deps: ['$GooibakPage'],
   gooibak_page_audio_set: function(hertz, level, at) {
-    var audio = GooibakPage.audio;
+    var page = GooibakPage;
+    var audio = page.audio;
     if (audio === null) return;
+    page.wakeAudio();
     if (hertz > 0) {
       audio.oscillator.frequency.setValueAtTime(hertz, at);
       audio.gain.gain.setValueAtTime(level, at);
+      audio.quietFrom = null;
     } else {
       audio.gain.gain.setValueAtTime(0, at);
+      audio.quietFrom = at;
+      page.sleepWhenQuiet();
     }
   },
 
   gooibak_page_ended__deps: ['$GooibakPage'],
   gooibak_page_ended: function(status) {
+    var page = GooibakPage;
     document.getElementById('game').hidden = true;
     var printed = Module['printedLines'] || [];
     var usage = document.getElementById('usage');
@@ -222,6 +432,16 @@ mergeInto(LibraryManager.library, {
     usage.textContent = shown.join('\n');
     usage.hidden = shown.length === 0;
     document.getElementById('ended').hidden = false;
-    document.getElementById('again').focus();
+    var again = document.getElementById('again');
+    // After a game the same options play again; options that played none (a bad letter,
+    // a request for the usage) would only end the same way: the page without them.
+    again.onclick = function() {
+      if (page.opened) {
+        location.reload();
+      } else {
+        location.href = location.pathname;
+      }
+    };
+    again.focus();
   },
 });
