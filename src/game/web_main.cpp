@@ -3,11 +3,13 @@
 #include "game/startup.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_page.h"
+#include "screen/screen_reader.h"
 
 int main(int argc, char** argv) {
   int status = 0;
   {
-    auto host = gooibak::makeWebHost();
+    gooibak::ScreenReader reader;
+    auto host = gooibak::makeWebHost(reader);
     status = gooibak::runGooibak(gooibak::readCommandLine(argc, argv), *host);
   }
   gooibak_page_ended(status);

@@ -11,7 +11,7 @@ namespace {
 
 class WebHost final : public Host {
  public:
-  WebHost() : audio_(makeWebAudio(clock_)) {}
+  explicit WebHost(Narrator& narrator) : terminal_(clock_, narrator), audio_(makeWebAudio(clock_)) {}
   ~WebHost() override {
     audio_->close();
     terminal_.restore();
@@ -35,12 +35,12 @@ class WebHost final : public Host {
 
  private:
   WebClock clock_;
-  WebTerminal terminal_{clock_};
+  WebTerminal terminal_;
   std::unique_ptr<AudioOut> audio_;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeWebHost() { return std::make_unique<WebHost>(); }
+std::unique_ptr<Host> makeWebHost(Narrator& narrator) { return std::make_unique<WebHost>(narrator); }
 
 }  // namespace gooibak

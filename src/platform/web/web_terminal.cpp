@@ -45,18 +45,18 @@ void WebTerminal::present(const Frame& frame) {
 }
 
 void WebTerminal::setQuestionKeys(std::string_view keys) {
-  reader_.asked(keys);
+  narrator_.asked(keys);
   asked_ = asked_ || !keys.empty();
   const std::string text(keys);
   gooibak_page_question(text.c_str());
 }
 
 void WebTerminal::speak(const Frame& frame) {
-  for (const Spoken& s : reader_.shown(frame)) gooibak_page_say(s.dutch.c_str(), s.english.c_str());
+  for (const Spoken& s : narrator_.shown(frame)) gooibak_page_say(s.dutch.c_str(), s.english.c_str());
   if (!asked_) return;
   asked_ = false;
   std::string lines;
-  for (const Spoken& column : reader_.board()) lines += column.dutch + "\t" + column.english + "\n";
+  for (const Spoken& column : narrator_.board()) lines += column.dutch + "\t" + column.english + "\n";
   gooibak_page_board(lines.c_str());
 }
 

@@ -10,8 +10,8 @@
 
 #include "platform/frame_copy.h"
 #include "platform/input.h"
+#include "platform/narrator.h"
 #include "platform/raster/text_raster.h"
-#include "platform/screen_reader.h"
 #include "platform/terminal.h"
 #include "platform/web/web_clock.h"
 
@@ -19,7 +19,8 @@ namespace gooibak {
 
 class WebTerminal final : public Terminal, public InputPump {
  public:
-  explicit WebTerminal(WebClock& clock) : clock_(clock) {}
+  // The narrator hears what the screen shows, for the page's live region.
+  WebTerminal(WebClock& clock, Narrator& narrator) : clock_(clock), narrator_(narrator) {}
 
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only the cells that changed; blinking is the page's from then on. What the
@@ -54,7 +55,7 @@ class WebTerminal final : public Terminal, public InputPump {
   Picture blinkOff_{};
   std::vector<int> changed_;  // the blocks handed to the page, four numbers each
   std::vector<int> blinking_;
-  ScreenReader reader_;
+  Narrator& narrator_;
   bool asked_ = false;  // a question began since the last picture
 };
 

@@ -1,4 +1,4 @@
-#include "platform/screen_reader.h"
+#include "screen/screen_reader.h"
 
 #include <gtest/gtest.h>
 

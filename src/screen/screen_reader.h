@@ -8,24 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/narrator.h"
+#include "platform/text/cell_grid.h"
 
 namespace gooibak {
 
-struct Spoken {
-  std::string dutch;    // as the screen shows it
-  std::string english;  // empty for a text the reader does not know
-  friend bool operator==(const Spoken&, const Spoken&) = default;
-};
-
-class ScreenReader {
+class ScreenReader final : public Narrator {
  public:
-  // A question begins (its keys), or the one that stood has been answered (none).
-  void asked(std::string_view keys);
-  // The screen now shows this frame: what has appeared since the last one, in order.
-  std::vector<Spoken> shown(const Frame& frame);
+  void asked(std::string_view keys) override;
+  std::vector<Spoken> shown(const Frame& frame) override;
   // The board's columns as the last frame showed them, bottom stone first.
-  std::vector<Spoken> board() const;
+  std::vector<Spoken> board() const override;
 
  private:
   CellGrid grid_;

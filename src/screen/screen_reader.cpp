@@ -1,8 +1,10 @@
-#include "platform/screen_reader.h"
+#include "screen/screen_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "screen/board_screen.h"
 
 namespace gooibak {
 namespace {
@@ -109,7 +111,7 @@ bool sameStone(const CellGrid& grid, CellPos at, CellPos legend) {
 }
 
 // The board's cell in a column and row (1..8, row 1 at the bottom) on the screen.
-CellPos cellOf(int column, int row) { return {24 - 2 * row, 6 * column + 3}; }
+CellPos cellOf(int column, int row) { return {cellTextRow(row), cellTextColumn(column)}; }
 
 // Which side's stone a board cell shows, if any.
 enum class Side { None, Human, Computer };
