@@ -66,3 +66,23 @@ test('the board read out in the help', async () => {
     await session.close();
   }
 });
+
+test('a player on the keyboard keeps a place among the keys from one question to the next', async () => {
+  const session = await start();
+  try {
+    const s = scenario('options');
+    const page = await openAtFirstQuestion(session, s);
+    await page.focus(`#keys button[data-key="${s.steps[0].key}"]`);
+    await page.keyboard.press('Enter');
+    await waitForPicture(page, s, 'step0');
+    // The answered question's keys hid; the focus is on one of the next question's.
+    const focused = await page.waitForFunction(() => {
+      const f = document.activeElement;
+      const box = f && f.closest && f.closest('#keys, #columns');
+      return box && !f.hidden && getComputedStyle(box).visibility !== 'hidden' ? f.dataset.key : false;
+    }, { timeout: 10000 });
+    assert.match(await focused.jsonValue(), /^[1-8gse]$/, 'a key of "in welke kolom wil je gooien ?"');
+  } finally {
+    await session.close();
+  }
+});

@@ -137,6 +137,10 @@ mergeInto(LibraryManager.library, {
     // of the letters. Between questions they are hidden, in their places.
     setQuestion: function(keys) {
       var page = GooibakPage;
+      // A player on the keyboard keeps a place among the keys: the focus a hidden key
+      // loses goes to the same key, or the first, of the next question.
+      var focused = document.activeElement;
+      if (focused && focused.closest && focused.closest('#keys, #columns')) page.focusKey = focused.dataset.key;
       document.querySelectorAll('#columns button').forEach(function(button) {
         button.hidden = keys.indexOf(button.dataset.key) < 0;
       });
@@ -146,8 +150,22 @@ mergeInto(LibraryManager.library, {
         return;
       }
       box.style.visibility = '';
-      if (keys === page.keysShown) return;
-      page.keysShown = keys;
+      if (keys !== page.keysShown) {
+        page.keysShown = keys;
+        page.showQuestionKeys(box, keys);
+      }
+      var now = document.activeElement;
+      var lost = !now || now === document.body || (now.closest && now.closest('#keys, #columns'));
+      if (page.focusKey !== undefined && lost) {
+        var shownKeys = Array.from(document.querySelectorAll('#columns button:not([hidden]), #keys button'));
+        var again = shownKeys.find(function(b) { return b.dataset.key === page.focusKey; }) || shownKeys[0];
+        page.focusKey = undefined;
+        if (again) again.focus();
+      }
+    },
+
+    showQuestionKeys: function(box, keys) {
+      var page = GooibakPage;
       var known = page.QUESTION_KEYS.find(function(q) { return q.keys === keys; });
       var shown = known ? known.shown : keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
           .map(function(k) { return [k, '', '', '']; });
