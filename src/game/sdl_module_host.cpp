@@ -7,18 +7,20 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "game/sdl_module_build.h"
+#include "platform/failure_message.h"
 #include "platform/signals.h"
 
 namespace gooibak {
 namespace {
 
 // What -w says when the program's own SDL module is not where it was installed.
-constexpr const char* NO_MODULE =
-    "gooibak: kan geen venster openen: gooibak-sdl.so ontbreekt\n"
-    "gooibak: cannot open a window: the program's module gooibak-sdl.so is missing; "
-    "reinstall gooibak, or play in a terminal without -w\n";
+constexpr std::string_view NO_MODULE_DUTCH = "kan geen venster openen: gooibak-sdl.so ontbreekt";
+constexpr std::string_view NO_MODULE_ENGLISH =
+    "cannot open a window: the program's module gooibak-sdl.so is missing; reinstall gooibak, or play in a "
+    "terminal without -w";
 constexpr int COLOUR_TEXT_MODE = 3;
 // PulseAudio's system-wide server, which needs no runtime folder of the user's.
 constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
@@ -139,7 +141,7 @@ int MissingWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 void MissingWindow::waitUntil(std::optional<TimePoint> deadline) { sleepUntil(deadline, waitMask_); }
 
 bool MissingWindow::open() {
-  quiet_->say(NO_MODULE);
+  quiet_->say(failureLines(NO_MODULE_DUTCH, NO_MODULE_ENGLISH));
   return false;
 }
 

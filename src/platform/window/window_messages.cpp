@@ -1,52 +1,52 @@
 #include "platform/window/window_messages.h"
 
+#include "platform/failure_message.h"
+
 namespace gooibak {
 namespace {
 
-constexpr const char* PREFIX = "gooibak: ";
 constexpr const char* OR_TERMINAL = "or play in a terminal without -w";
 
-std::string lines(const std::string& dutch, const std::string& english) {
-  return PREFIX + dutch + "\n" + PREFIX + english + "\n";
-}
-
-std::string quoted(const char* text) { return std::string("'") + (text != nullptr ? text : "") + "'"; }
+// A value from the environment or from SDL, shown so that nothing of it acts on the terminal.
+std::string quoted(const char* text) { return "'" + shownAsText(text != nullptr ? text : "") + "'"; }
 
 std::string size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 }  // namespace
 
 std::string noDisplaySetMessage() {
-  return lines("geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY niet gezet)",
-               std::string("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start gooibak -w on a "
-                           "desktop, ") + OR_TERMINAL);
+  return failureLines("geen beeldscherm gevonden (DISPLAY en WAYLAND_DISPLAY niet gezet)",
+                      std::string("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start "
+                                  "gooibak -w on a desktop, ") +
+                          OR_TERMINAL);
 }
 
 std::string noDisplayAnswersMessage(const char* variable, const char* name) {
   const std::string where = quoted(name) + " (" + variable + ")";
-  return lines("geen beeldscherm gevonden op " + where,
-               "no display answers at " + where + "; check that " + variable + " names a running display, " +
-                   OR_TERMINAL);
+  return failureLines("geen beeldscherm gevonden op " + where,
+                      "no display answers at " + where + "; check that " + variable + " names a running display, " +
+                          OR_TERMINAL);
 }
 
 std::string screenTooSmallMessage(int screenWidth, int screenHeight, WindowSize smallest) {
   const std::string screen = size(screenWidth, screenHeight);
   const std::string needed = size(smallest.width, smallest.height);
-  return lines("kan geen venster openen: het scherm is " + screen + ", het venster heeft minstens " + needed + " nodig",
-               "cannot open a window: the screen is " + screen + " and the window needs at least " + needed +
-                   "; use a larger screen, " + OR_TERMINAL);
+  return failureLines("kan geen venster openen: het scherm is " + screen + ", het venster heeft minstens " + needed +
+                          " nodig",
+                      "cannot open a window: the screen is " + screen + " and the window needs at least " + needed +
+                          "; use a larger screen, " + OR_TERMINAL);
 }
 
 std::string noWindowMessage(const char* reason) {
-  const std::string why = std::string("(SDL: ") + (reason != nullptr && reason[0] != '\0' ? reason : "?") + ")";
-  return lines("kan geen venster openen " + why, "cannot open a window " + why + "; " + OR_TERMINAL);
+  const std::string why = "(SDL: " + shownAsText(reason != nullptr && reason[0] != '\0' ? reason : "?") + ")";
+  return failureLines("kan geen venster openen " + why, "cannot open a window " + why + "; " + OR_TERMINAL);
 }
 
 std::string displayLostMessage(const char* name) {
   const std::string where = quoted(name);
-  return lines("verbinding met beeldscherm " + where + " verbroken",
-               "lost the connection to display " + where + "; the game has ended, start it again once the display "
-               "is back");
+  return failureLines("verbinding met beeldscherm " + where + " verbroken",
+                      "lost the connection to display " + where +
+                          "; the game has ended, start it again once the display is back");
 }
 
 }  // namespace gooibak
