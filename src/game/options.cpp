@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/version.h"
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "game/sdl_module_build.h"
-#include "platform/failure_message.h"
-#include "platform/signals.h"
+#include "platform/process/failure_message.h"
+#include "platform/process/signals.h"
 
 namespace gooibak {
 namespace {
@@ -58,7 +58,7 @@ void keepSoundServerFilesOut() {
   setenv("PULSE_SERVER", SYSTEM_PULSE_SERVER, 0);
 }
 
-std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet) {
+std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<StderrOwner>& quiet) {
   const std::string folder = programFolder();
   if (folder.empty()) return nullptr;
   for (const char* place : {SDL_MODULE_INSTALLED, SDL_MODULE_BESIDE}) {

@@ -24,7 +24,7 @@ void keepSoundServerFilesOut();
 
 // Loads the module from where this program lies (never from a place the environment
 // names) and makes SDL's owner in it. None when it is missing or of another build.
-std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet);
+std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<StderrOwner>& quiet);
 
 // The sound of a game in the terminal. The module is loaded on a thread of its own at
 // the first need (prepare(), or the first tone after -g), so that neither the start nor
@@ -77,7 +77,7 @@ class SilentAudio final : public ModuleAudio {
 // and opening it fails as on a machine without a display.
 class MissingWindow final : public ModuleWindow {
  public:
-  MissingWindow(std::shared_ptr<QuietStderr> quiet, const sigset_t& waitMask)
+  MissingWindow(std::shared_ptr<StderrOwner> quiet, const sigset_t& waitMask)
       : quiet_(std::move(quiet)), waitMask_(waitMask) {}
   int videoMode() const override;
   void present(const Frame&) override {}
@@ -88,7 +88,7 @@ class MissingWindow final : public ModuleWindow {
   bool open() override;
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   sigset_t waitMask_;
 };
 

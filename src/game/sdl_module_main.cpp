@@ -14,7 +14,7 @@ namespace {
 
 class BackEnds final : public SdlBackEnds {
  public:
-  explicit BackEnds(std::shared_ptr<QuietStderr> quiet) : life_(std::make_shared<SdlLife>(std::move(quiet))) {}
+  explicit BackEnds(std::shared_ptr<StderrOwner> quiet) : life_(std::make_shared<SdlLife>(std::move(quiet))) {}
   std::unique_ptr<ModuleWindow> makeWindow(const sigset_t& waitMask, const Clock& clock) override {
     return std::make_unique<SdlWindow>(life_, waitMask, clock);
   }
@@ -28,7 +28,7 @@ class BackEnds final : public SdlBackEnds {
 }  // namespace gooibak
 
 extern "C" __attribute__((visibility("default"))) gooibak::SdlBackEnds* gooibak_sdl_back_ends(
-    const char* build, const std::shared_ptr<gooibak::QuietStderr>* quiet) {
+    const char* build, const std::shared_ptr<gooibak::StderrOwner>* quiet) {
   if (build == nullptr || quiet == nullptr || std::strcmp(build, gooibak::SDL_MODULE_BUILD) != 0) return nullptr;
   return new gooibak::BackEnds(*quiet);
 }

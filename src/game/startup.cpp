@@ -35,7 +35,7 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
     case OptionsOutcome::Play: break;
   }
 
-  if (!host.openTerminal()) return 2;
+  if (!host.openDisplay()) return 2;
   VideoConfig videoConfig;
   screen.queryVideoMode(videoConfig);
   settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
@@ -64,12 +64,12 @@ int runGooibak(const CommandLine& line, Host& host) {
     case LongOption::None: break;
   }
   Settings settings;
-  TextScreen screen(host.terminal());
+  TextScreen screen(host.display());
   Devices devices(settings, screen, host);
   // However the run ends, the terminal is as it was found and the speaker silent; the
   // terminal first, since closing the sound may wait a moment for a stalled device.
   const auto giveBack = [&] {
-    host.terminal().restore();
+    host.display().restore();
     host.audio().close();
   };
   try {

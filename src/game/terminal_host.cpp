@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
@@ -19,9 +19,9 @@ TerminalHost::~TerminalHost() {
 std::ostream& TerminalHost::out() { return std::cout; }
 void TerminalHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
-bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
+bool TerminalHost::displayReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 
-bool TerminalHost::openTerminal() {
+bool TerminalHost::openDisplay() {
   std::cout.flush();
   return terminal_.open();
 }

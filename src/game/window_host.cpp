@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "game/sdl_module_host.h"
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 
 namespace gooibak {
 
@@ -11,7 +11,7 @@ namespace gooibak {
 // module is loaded, sets the common hints; the window sets its own; only then may the
 // sound's keeper thread start (at the audio's prepare() or the first tone).
 WindowHost::WindowHost()
-    : quiet_(std::make_shared<QuietStderr>()),
+    : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
       sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
   if (sdl_ != nullptr) {
@@ -31,7 +31,7 @@ WindowHost::~WindowHost() {
 std::ostream& WindowHost::out() { return std::cout; }
 void WindowHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
-bool WindowHost::openTerminal() {
+bool WindowHost::openDisplay() {
   std::cout.flush();
   return window_->open();
 }

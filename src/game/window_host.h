@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/host.h"
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 #include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
@@ -26,14 +26,14 @@ class WindowHost final : public Host {
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override;
   void reportFailure(std::string_view lines) override;
-  Terminal& terminal() override { return *window_; }
+  TextDisplay& display() override { return *window_; }
   // A window always has the mouse.
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override;
+  bool displayReportsMouse() override { return true; }
+  bool openDisplay() override;
   bool soundStalled() const { return audio_->stalled(); }
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   sigset_t waitMask_;
   std::unique_ptr<SdlBackEnds> sdl_;  // none without the module
   SteadyClock clock_;

@@ -5,18 +5,15 @@
 #include <cctype>
 
 #include "screen/board_screen.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak {
 namespace {
 
-// Where the board screen shows what is read out.
-constexpr int MESSAGE_ROW = 25;
-constexpr int COMPUTER_MOVE_ROW = 18;  // "Ik neem kolom N", right of the board
-constexpr int PANEL_COLUMN = 59;
+using layout::COMPUTER_LEGEND;
+using layout::HUMAN_LEGEND;
+using layout::MESSAGE_ROW;
 constexpr int STONE_WIDTH = 5;
-// The panel's legend: each side's stone as the board shows it.
-constexpr CellPos HUMAN_LEGEND{8, PANEL_COLUMN};
-constexpr CellPos COMPUTER_LEGEND{10, PANEL_COLUMN};
 constexpr int BOARD_SIZE = 8;
 
 constexpr std::string_view COMPUTER_MOVE = "Ik neem kolom ";
@@ -152,7 +149,7 @@ std::vector<Spoken> ScreenReader::shown(const Frame& frame) {
   if (stones < computerStones_) computerMoved_ = false;  // a new game
   computerStones_ = stones;
 
-  const std::string move = textOf(grid_, COMPUTER_MOVE_ROW, PANEL_COLUMN, SCREEN_COLUMNS);
+  const std::string move = textOf(grid_, layout::COMPUTER_MOVE.row, layout::COMPUTER_MOVE.column, SCREEN_COLUMNS);
   if (move != computerMove_) {
     computerMove_ = move;
     computerMoved_ = computerMoved_ || !move.empty();

@@ -79,8 +79,8 @@ bool somethingWaits() {
 
 int main() {
   auto host = std::make_unique<TerminalHost>();
-  if (!host->openTerminal()) return 2;
-  TextScreen screen(host->terminal());
+  if (!host->openDisplay()) return 2;
+  TextScreen screen(host->display());
   Recorder recorder;
   host->input().setSink(&recorder);
   try {
@@ -108,13 +108,13 @@ int main() {
           case 'm':
             motion = true;
             screen.setPointer(last.position);
-            host->terminal().setMouseReporting(MouseReporting::Motion);
+            host->display().setMouseReporting(MouseReporting::Motion);
             break;
           case 'p':
           case 'o':
             motion = false;
             screen.setPointer(std::nullopt);
-            host->terminal().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
+            host->display().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
             break;
           case 'e': std::fputs("noise on standard error\n", stderr); break;
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
@@ -140,7 +140,7 @@ int main() {
     }
   } catch (const ProgramEnd& end) {
     host->audio().close();
-    host->terminal().restore();
+    host->display().restore();
     return end.status;
   }
 }

@@ -47,7 +47,7 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
     EXPECT_EQ(host.errors.str(), c.errors);
     EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
-    EXPECT_TRUE(host.terminalImpl.reporting.empty());
+    EXPECT_TRUE(host.displayImpl.reporting.empty());
   }
 }
 
@@ -108,7 +108,7 @@ TEST(Startup, WithoutAUsableTerminalItEndsWithStatus2AndDrawsNothing) {
   EXPECT_EQ(run(host, {}), 2);
   EXPECT_EQ(host.output.str(), CALIBRATION);
   EXPECT_EQ(host.opens, 1);
-  EXPECT_TRUE(host.terminalImpl.reporting.empty());
+  EXPECT_TRUE(host.displayImpl.reporting.empty());
 }
 
 // A whole run: human begins, ends the game at once, declines another.
@@ -132,23 +132,23 @@ TEST(Startup, APlainRunShowsTheTitlePagesPlaysAndLeavesTheTerminalRestored) {
   };
   for (const RunCase& c : cases) {
     FakeHost host;
-    host.terminalImpl.mode = c.mode;
-    host.terminalImpl.mouse = c.mouse;
+    host.displayImpl.mode = c.mode;
+    host.displayImpl.mouse = c.mouse;
     host.pump.type("jen");
     EXPECT_EQ(run(host, c.args), 0) << c.name;
     EXPECT_EQ(host.output.str(), CALIBRATION) << c.name;
     EXPECT_EQ(host.opens, 1) << c.name;
-    EXPECT_EQ(host.terminalImpl.restores, 1) << c.name;
+    EXPECT_EQ(host.displayImpl.restores, 1) << c.name;
     EXPECT_TRUE(host.pump.scriptDone()) << c.name;
     // The last picture is the cleared screen in the background colour.
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
       for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-        const Cell cell = host.terminalImpl.grid.at(row, column);
+        const Cell cell = host.displayImpl.grid.at(row, column);
         ASSERT_EQ(cell.ch, ' ') << c.name << " " << row << "," << column;
         ASSERT_EQ(cell.background(), c.background) << c.name;
       }
     }
-    EXPECT_EQ(!host.terminalImpl.reporting.empty(), c.reports) << c.name;
+    EXPECT_EQ(!host.displayImpl.reporting.empty(), c.reports) << c.name;
     std::size_t tones = 0;
     for (const RecordingAudio::Call& call : host.audioImpl.calls) tones += call.kind == RecordingAudio::Call::Tone;
     EXPECT_EQ(tones, c.tones) << c.name;
@@ -181,7 +181,7 @@ TEST(Startup, TheEndOfInputEndsTheRunWithTheTerminalRestoredAndTheSpeakerClosed)
   FakeHost host;
   host.pump.type("j");
   EXPECT_EQ(run(host, {}), 129);
-  EXPECT_EQ(host.terminalImpl.restores, 1);
+  EXPECT_EQ(host.displayImpl.restores, 1);
   ASSERT_FALSE(host.audioImpl.calls.empty());
   EXPECT_EQ(host.audioImpl.calls.back().kind, RecordingAudio::Call::Close);
 }

@@ -28,7 +28,7 @@ using testing::REFUSED_TEXT;
 
 // The reader beside a real run of the program: it sees every picture the terminal is
 // shown and hears of every question the input is told about, in the order they come.
-class ReadingTerminal final : public Terminal {
+class ReadingTerminal final : public TextDisplay {
  public:
   explicit ReadingTerminal(ScreenReader& reader) : reader_(reader) {}
   int videoMode() const override { return 3; }

@@ -28,7 +28,7 @@ class FakeClock final : public Clock {
   TimePoint now_{};
 };
 
-class FakeTerminal final : public Terminal {
+class FakeDisplay final : public TextDisplay {
  public:
   int videoMode() const override { return mode; }
   void present(const Frame& frame) override {
@@ -149,9 +149,9 @@ class FakeHost final : public Host {
   AudioOut& audio() override { return audioImpl; }
   std::ostream& out() override { return output; }
   void reportFailure(std::string_view lines) override { errors << lines; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return terminalImpl.mouse; }
-  bool openTerminal() override {
+  TextDisplay& display() override { return displayImpl; }
+  bool displayReportsMouse() override { return displayImpl.mouse; }
+  bool openDisplay() override {
     ++opens;
     return terminalUsable;
   }
@@ -161,7 +161,7 @@ class FakeHost final : public Host {
   RecordingAudio audioImpl;
   std::ostringstream output;
   std::ostringstream errors;
-  FakeTerminal terminalImpl;
+  FakeDisplay displayImpl;
   bool terminalUsable = true;
   int opens = 0;
 };

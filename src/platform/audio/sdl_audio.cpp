@@ -134,7 +134,7 @@ struct SdlAudio::Core {
       unavailable.store(true);
       return;
     }
-    const QuietStderr::Hold quiet(life->quiet());
+    const StderrOwner::Hold quiet(life->quiet());
     SDL_AudioSpec want{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_S16SYS;

@@ -10,20 +10,20 @@ void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlLife::SdlLife(std::shared_ptr<QuietStderr> quiet) : quiet_(std::move(quiet)) {
+SdlLife::SdlLife(std::shared_ptr<StderrOwner> quiet) : quiet_(std::move(quiet)) {
   SDL_LogSetOutputFunction(discardLogMessage, nullptr);
   // The program takes its signals itself: SDL's handlers would turn Ctrl-C into an event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 SdlLife::~SdlLife() {
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   SDL_Quit();
 }
 
 bool SdlLife::start(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   if (SDL_InitSubSystem(subsystem) != 0) {
     SDL_QuitSubSystem(subsystem);
     return false;
@@ -37,13 +37,13 @@ bool SdlLife::start(std::uint32_t subsystem) {
 
 void SdlLife::stop(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   SDL_QuitSubSystem(subsystem);
 }
 
 void SdlLife::sleepAudioDriver() {
   const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   SDL_AudioQuit();
 }
 
@@ -51,7 +51,7 @@ bool SdlLife::wakeAudioDriver() {
   const std::lock_guard lock(mutex_);
   if (SDL_GetCurrentAudioDriver() != nullptr) return true;
   if (audioDriver_.empty()) return false;
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   return SDL_AudioInit(audioDriver_.c_str()) == 0;
 }
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 
 namespace gooibak {
 
@@ -16,7 +16,7 @@ namespace gooibak {
 // that use SDL; the last one to let go ends SDL.
 class SdlLife {
  public:
-  explicit SdlLife(std::shared_ptr<QuietStderr> quiet);
+  explicit SdlLife(std::shared_ptr<StderrOwner> quiet);
   ~SdlLife();
   SdlLife(const SdlLife&) = delete;
   SdlLife& operator=(const SdlLife&) = delete;
@@ -33,11 +33,11 @@ class SdlLife {
   void sleepAudioDriver();
   bool wakeAudioDriver();
 
-  QuietStderr& quiet() { return *quiet_; }
-  const std::shared_ptr<QuietStderr>& sharedQuiet() const { return quiet_; }
+  StderrOwner& quiet() { return *quiet_; }
+  const std::shared_ptr<StderrOwner>& sharedQuiet() const { return quiet_; }
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   std::mutex mutex_;
   std::string audioDriver_;  // the driver SDL found at the first start, for waking it
 };

@@ -11,8 +11,8 @@
 #include "platform/audio_out.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/quiet_stderr.h"
-#include "platform/terminal.h"
+#include "platform/process/stderr_owner.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
 
@@ -24,7 +24,7 @@ class ModuleAudio : public AudioOut {
 };
 
 // A window of its own through SDL: its screen and its input.
-class ModuleWindow : public Terminal, public InputPump {
+class ModuleWindow : public TextDisplay, public InputPump {
  public:
   // Opens the window. False (and one line on standard error) without a display.
   virtual bool open() = 0;
@@ -43,6 +43,6 @@ class SdlBackEnds {
 // The module's one exported function, by name: SDL's owner made over the program's own
 // standard error owner; null when `build` is not the build the module was made in.
 inline constexpr const char* SDL_MODULE_ENTRY = "gooibak_sdl_back_ends";
-using SdlModuleEntry = SdlBackEnds* (*)(const char* build, const std::shared_ptr<QuietStderr>* quiet);
+using SdlModuleEntry = SdlBackEnds* (*)(const char* build, const std::shared_ptr<StderrOwner>* quiet);
 
 }  // namespace gooibak

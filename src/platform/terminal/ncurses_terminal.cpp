@@ -40,7 +40,7 @@ constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
 // Why the terminal cannot be used, on standard error.
-void complain(QuietStderr& quiet, TerminalProblem problem, int inFd, int outFd) {
+void complain(StderrOwner& quiet, TerminalProblem problem, int inFd, int outFd) {
   const std::string message = problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1});
   quiet.say(message);
 }
@@ -73,7 +73,7 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(QuietStderr& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
+NcursesTerminal::NcursesTerminal(StderrOwner& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 

@@ -11,8 +11,8 @@
 
 #include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
-#include "platform/quiet_stderr.h"
-#include "platform/terminal.h"
+#include "platform/process/stderr_owner.h"
+#include "platform/text_display.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/text/cell_grid.h"
@@ -21,11 +21,11 @@ struct screen;
 
 namespace gooibak {
 
-class NcursesTerminal final : public Terminal {
+class NcursesTerminal final : public TextDisplay {
  public:
   // The terminal the program reads from and writes to; standard error is kept quiet
   // through `quiet` while the game is on it.
-  explicit NcursesTerminal(QuietStderr& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+  explicit NcursesTerminal(StderrOwner& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -64,7 +64,7 @@ class NcursesTerminal final : public Terminal {
   void resetScrollRegion();
   void applyMouseMask();
 
-  QuietStderr& quiet_;
+  StderrOwner& quiet_;
   int inFd_;
   int outFd_;
   screen* screen_ = nullptr;
@@ -73,7 +73,7 @@ class NcursesTerminal final : public Terminal {
   bool left_ = false;  // given back for a while
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::None;
-  std::optional<QuietStderr::Hold> quietHold_;
+  std::optional<StderrOwner::Hold> quietHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
   TerminalOutput output_;

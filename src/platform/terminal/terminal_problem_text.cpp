@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/program_end.h"
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
@@ -83,7 +83,7 @@ bool SdlWindow::open() {
   shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
   std::string problem;
   {
-    const QuietStderr::Hold quiet(life_->quiet());
+    const StderrOwner::Hold quiet(life_->quiet());
     problem = createWindow();
   }
   if (!problem.empty()) {

@@ -1,6 +1,6 @@
 #include "platform/window/window_messages.h"
 
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 namespace {

@@ -32,7 +32,7 @@ namespace {
 constexpr int RATE = 48000;
 
 // SDL's owner as a host makes it, with standard error's.
-std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<QuietStderr>()); }
+std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<StderrOwner>()); }
 constexpr double SAMPLES_PER_MS = RATE / 1000.0;
 
 // The game's clock, run a little ahead of the real one: every change is made slightly
@@ -77,15 +77,15 @@ class SoundHost final : public Host {
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
   void reportFailure(std::string_view lines) override { output << lines; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return false; }
-  bool openTerminal() override { return true; }
+  TextDisplay& display() override { return displayImpl; }
+  bool displayReportsMouse() override { return false; }
+  bool openDisplay() override { return true; }
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
   std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>(newSdl());
   std::ostringstream output;
-  testing::FakeTerminal terminalImpl;
+  testing::FakeDisplay displayImpl;
 };
 
 // Whatever is written on standard error while it lives.
@@ -209,7 +209,7 @@ std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors, 
     SoundHost host;
     Settings settings;
     settings.soundOff = 0;
-    TextScreen screen{host.terminalImpl};
+    TextScreen screen{host.displayImpl};
     Devices devices{settings, screen, host};
     scenario.play(devices);
     pause(devices, 300);  // room for the silence after the last tone
@@ -324,7 +324,7 @@ TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength
     StderrCapture capture;
     SoundHost host;
     Settings settings;
-    TextScreen screen{host.terminalImpl};
+    TextScreen screen{host.displayImpl};
     Devices devices{settings, screen, host};
     const TimePoint before = host.clockImpl.now();
     tone(devices, 80, 50);
@@ -346,7 +346,7 @@ TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
   StderrCapture capture;
   SoundHost host;
   Settings settings;
-  TextScreen screen{host.terminalImpl};
+  TextScreen screen{host.displayImpl};
   Devices devices{settings, screen, host};
   // Three seconds of clicks, well past the pipe's 0.7 s of samples and past the ring's
   // room for changes.

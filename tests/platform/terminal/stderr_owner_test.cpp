@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 #include "platform/terminal/ncurses_terminal.h"
 
 namespace gooibak {
@@ -148,11 +148,11 @@ struct Scene {
   void keeperDone() { keeper.run([&] { keeperHold.reset(); }); }
 
   const StderrIntoFile original;
-  QuietStderr quiet;
+  StderrOwner quiet;
   Pty pty;
   NcursesTerminal terminal{quiet, pty.slave(), pty.slave()};
   Worker keeper;
-  std::optional<QuietStderr::Hold> keeperHold;
+  std::optional<StderrOwner::Hold> keeperHold;
 };
 
 enum class Step { TerminalOpens, TerminalGivenBack, KeeperQuiets, KeeperDone };

@@ -46,7 +46,7 @@ struct Shot {
   FrameCopy frame;
 };
 
-class ShotTerminal final : public Terminal {
+class ShotTerminal final : public TextDisplay {
  public:
   explicit ShotTerminal(const FakeClock& clock) : clock_(clock) {}
   int videoMode() const override { return 3; }

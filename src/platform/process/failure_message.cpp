@@ -1,4 +1,4 @@
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/web/web_terminal.h"
+#include "platform/web/web_display.h"
 
 #include <emscripten/emscripten.h>
 
@@ -25,7 +25,7 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 }  // namespace
 
-void WebTerminal::present(const Frame& frame) {
+void WebDisplay::present(const Frame& frame) {
   if (!open_) return;
   speak(frame);
   if (shown_ && FrameCopy::of(frame) == *shown_) return;
@@ -44,14 +44,14 @@ void WebTerminal::present(const Frame& frame) {
                     static_cast<int>(changed.size()), blinking_.data(), static_cast<int>(blinking.size()));
 }
 
-void WebTerminal::setQuestionKeys(std::string_view keys) {
+void WebDisplay::setQuestionKeys(std::string_view keys) {
   narrator_.asked(keys);
   asked_ = asked_ || !keys.empty();
   const std::string text(keys);
   gooibak_page_question(text.c_str());
 }
 
-void WebTerminal::speak(const Frame& frame) {
+void WebDisplay::speak(const Frame& frame) {
   for (const Spoken& s : narrator_.shown(frame)) gooibak_page_say(s.dutch.c_str(), s.english.c_str());
   if (!asked_) return;
   asked_ = false;
@@ -60,7 +60,7 @@ void WebTerminal::speak(const Frame& frame) {
   gooibak_page_board(lines.c_str());
 }
 
-void WebTerminal::restore() {
+void WebDisplay::restore() {
   if (!open_) return;
   open_ = false;
   shown_.reset();
@@ -68,7 +68,7 @@ void WebTerminal::restore() {
   gooibak_page_close_screen();
 }
 
-void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
+void WebDisplay::waitUntil(std::optional<TimePoint> deadline) {
   // The first look is at the clock as the program sees it (it may hold at a deadline that
   // this one already equals); after a sleep, at the page's clock.
   for (bool first = true;; first = false) {
@@ -84,7 +84,7 @@ void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
   }
 }
 
-bool WebTerminal::deliverArrived() {
+bool WebDisplay::deliverArrived() {
   bool delivered = false;
   int fields[FIELD_COUNT] = {};
   while (const int kind = gooibak_page_next_input(fields)) {

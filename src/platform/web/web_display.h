@@ -12,15 +12,15 @@
 #include "platform/input.h"
 #include "platform/narrator.h"
 #include "platform/raster/text_raster.h"
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 #include "platform/web/web_clock.h"
 
 namespace gooibak {
 
-class WebTerminal final : public Terminal, public InputPump {
+class WebDisplay final : public TextDisplay, public InputPump {
  public:
   // The narrator hears what the screen shows, for the page's live region.
-  WebTerminal(WebClock& clock, Narrator& narrator) : clock_(clock), narrator_(narrator) {}
+  WebDisplay(WebClock& clock, Narrator& narrator) : clock_(clock), narrator_(narrator) {}
 
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only the cells that changed; blinking is the page's from then on. What the

@@ -1,4 +1,4 @@
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,14 +9,14 @@
 
 namespace gooibak {
 
-QuietStderr::~QuietStderr() {
+StderrOwner::~StderrOwner() {
   const std::lock_guard lock(mutex_);
   if (holders_ == 0 || saved_ < 0) return;
   dup2(saved_, STDERR_FILENO);
   ::close(saved_);
 }
 
-void QuietStderr::begin() {
+void StderrOwner::begin() {
   const std::lock_guard lock(mutex_);
   if (holders_++ > 0) return;
   std::fflush(stderr);
@@ -26,7 +26,7 @@ void QuietStderr::begin() {
   if (null >= 0) ::close(null);
 }
 
-void QuietStderr::end() {
+void StderrOwner::end() {
   const std::lock_guard lock(mutex_);
   if (holders_ == 0 || --holders_ > 0) return;
   std::fflush(stderr);
@@ -37,7 +37,7 @@ void QuietStderr::end() {
   saved_ = -1;
 }
 
-void QuietStderr::say(std::string_view line) {
+void StderrOwner::say(std::string_view line) {
   std::string text(line);
   if (text.empty() || text.back() != '\n') text += '\n';
   const std::lock_guard lock(mutex_);

@@ -1,5 +1,5 @@
 // The signal record: signals that come before the program next looks are all kept.
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -13,22 +13,22 @@ namespace gooibak {
 // pointed and the last release puts it back, so holds may come and go on any thread in any
 // order: none saves /dev/null as the original, none puts /dev/null back over it. The
 // program's own messages go to the original through say(), whoever holds the silence.
-class QuietStderr {
+class StderrOwner {
  public:
-  QuietStderr() = default;
-  ~QuietStderr();
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
+  StderrOwner() = default;
+  ~StderrOwner();
+  StderrOwner(const StderrOwner&) = delete;
+  StderrOwner& operator=(const StderrOwner&) = delete;
 
   class Hold {
    public:
-    explicit Hold(QuietStderr& owner) : owner_(owner) { owner_.begin(); }
+    explicit Hold(StderrOwner& owner) : owner_(owner) { owner_.begin(); }
     ~Hold() { owner_.end(); }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
    private:
-    QuietStderr& owner_;
+    StderrOwner& owner_;
   };
 
   // Writes the lines to the real standard error, ended by a newline.
