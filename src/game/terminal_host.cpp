@@ -4,12 +4,16 @@
 
 #include <iostream>
 
+#include "platform/process/rescue.h"
 #include "platform/process/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) { keepSoundServerFilesOut(); }
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {
+  installRescue();
+  keepSoundServerFilesOut();
+}
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();

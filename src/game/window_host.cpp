@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/sdl_module_host.h"
+#include "platform/process/rescue.h"
 #include "platform/process/signals.h"
 
 namespace gooibak {
@@ -14,11 +15,12 @@ WindowHost::WindowHost()
     : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
       sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
-  if (sdl_ != nullptr) {
-    window_ = sdl_->makeWindow(waitMask_, clock_);
-    audio_ = sdl_->makeAudio();
+  installRescue();
+  if (sdl_.backEnds != nullptr) {
+    window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);
+    audio_ = sdl_.backEnds->makeAudio();
   } else {
-    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_);
+    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_, noWindowLines(sdl_));
     audio_ = std::make_unique<SilentAudio>();
   }
 }

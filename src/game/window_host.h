@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/process/stderr_owner.h"
+#include "game/sdl_module_host.h"
 #include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
@@ -35,7 +36,7 @@ class WindowHost final : public Host {
  private:
   std::shared_ptr<StderrOwner> quiet_;
   sigset_t waitMask_;
-  std::unique_ptr<SdlBackEnds> sdl_;  // none without the module
+  SdlModule sdl_;  // its back ends none without the module
   SteadyClock clock_;
   std::unique_ptr<ModuleWindow> window_;
   std::unique_ptr<ModuleAudio> audio_;

@@ -3,6 +3,8 @@
 //   m / p / o  mouse reports: motion (pointer shown) / presses / off
 //   c          cursor on or off
 //   e          write a line on standard error, as a chatty library would
+//   A          write a line on standard error and abort, as a failed check does
+//   X          write a line on standard error and exit(1), as curses does out of memory
 //   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
 //              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
@@ -11,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +120,12 @@ int main() {
             host->display().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
             break;
           case 'e': std::fputs("noise on standard error\n", stderr); break;
+          case 'A':
+            std::fputs("deliberate abort\n", stderr);
+            std::abort();
+          case 'X':
+            std::fputs("out of memory, says the library\n", stderr);
+            std::exit(1);
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
           case 's': {
             screen.setTextPosition(12, 1);

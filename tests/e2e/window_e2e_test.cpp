@@ -376,7 +376,9 @@ TEST(WindowWithoutDisplay, EndsAtOnceSayingWhatItFoundAndWhatToDoWithStatusTwo) 
        }) {
     const PipedRun run = runPiped({"-w"}, c.env);
     EXPECT_EQ(run.status, 2) << c.env[0].second;
-    EXPECT_EQ(run.err, c.message) << c.env[0].second;
+    // Standard error is no terminal here: what the display's libraries say on the way is
+    // left in, and the program's own two lines come last.
+    EXPECT_TRUE(run.err.ends_with(c.message)) << c.env[0].second << ": " << run.err;
     EXPECT_TRUE(run.out.starts_with("elapsed count = ")) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "only the calibration line: " << run.out;
   }

@@ -16,10 +16,10 @@
 namespace gooibak::testing {
 
 PipedRun runPiped(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-                  int timeoutMs) {
+                  int timeoutMs, const std::string& otherProgram) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const std::string program = gooibakBinary();
+  const std::string program = otherProgram.empty() ? gooibakBinary() : otherProgram;
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {

@@ -61,7 +61,16 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // Nothing of the test's own beyond the three: a limit on descriptors counts the program's.
+  close_range(3, ~0U, 0);
   for (const int fd : options.closedDescriptors) close(fd);
+  if (!options.stderrFile.empty()) {
+    const int fd = open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0 && fd != STDERR_FILENO) {
+      dup2(fd, STDERR_FILENO);
+      close(fd);
+    }
+  }
   execv(program.c_str(), argv.data());
   _exit(127);
 }
@@ -86,6 +95,7 @@ struct VtermSession::Impl {
   ColourSpaceFieldFix colourFix;
   std::string unsent;  // what sendWhileReading has not yet written
   std::size_t unsentFrom = 0;
+  termios startModes{};  // the line modes the terminal was made with
 
   static void output(const char* s, std::size_t len, void* user) { static_cast<Impl*>(user)->send(s, len); }
 
@@ -209,7 +219,14 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
-  const pid_t pid = forkpty(&impl_->master, nullptr, nullptr, &size);
+  // The modes a new terminal has, made known before the child can change them.
+  int probeMaster = -1, probeSlave = -1;
+  if (openpty(&probeMaster, &probeSlave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(probeSlave, &impl_->startModes);
+    close(probeSlave);
+    close(probeMaster);
+  }
+  const pid_t pid = forkpty(&impl_->master, nullptr, &impl_->startModes, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) runChild(options, program);
   impl_->pid = pid;
@@ -420,6 +437,14 @@ bool VtermSession::bracketedPaste() const {
 bool VtermSession::flowControl() const {
   termios modes{};
   return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_iflag & IXON) != 0;
+}
+
+bool VtermSession::lineModesAsFound() const {
+  termios modes{};
+  if (impl_->master < 0 || tcgetattr(impl_->master, &modes) != 0) return false;
+  const termios& start = impl_->startModes;
+  return modes.c_iflag == start.c_iflag && modes.c_oflag == start.c_oflag && modes.c_cflag == start.c_cflag &&
+         modes.c_lflag == start.c_lflag && std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(start.c_cc));
 }
 
 void VtermSession::paste(std::string_view text) {

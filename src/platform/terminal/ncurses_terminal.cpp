@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/process/rescue.h"
 #include "platform/terminal/curses_colours.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_problem_text.h"
@@ -39,10 +40,47 @@ constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 // one goes when the terminal reads again, with every change since.
 constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
-// Why the terminal cannot be used, on standard error.
-void complain(StderrOwner& quiet, TerminalProblem problem, int inFd, int outFd) {
-  const std::string message = problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1});
+// Why the terminal cannot be used, on standard error. `error`: errno, for a problem of
+// the system's.
+void complain(StderrOwner& quiet, TerminalProblem problem, int inFd, int outFd, int error = 0) {
+  const std::string message =
+      problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1, error});
   quiet.say(message);
+}
+
+// What the system ran short of when curses could not set up a screen for a description
+// it had read before: the errno it left where that says, else descriptors where none is
+// free (its search of the database leaves ENOENT behind), else memory.
+int shortageAfterCursesFailed(int error) {
+  if (systemRefused(error)) return error;
+  const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (spare >= 0) {
+    close(spare);
+    return ENOMEM;
+  }
+  return errno;
+}
+
+// The errno of a step that failed, as a problem: the system's when it ran short.
+TerminalProblem problemOf(int error, TerminalProblem otherwise) {
+  return systemRefused(error) ? TerminalProblem::SystemRefused : otherwise;
+}
+
+// What gives the terminal back where curses cannot be called any more (rescue.h): the
+// bytes that end every mode the game switches on, after a CAN that ends whatever sequence
+// was cut off in the middle.
+TerminalRescue rescueFor(int fd, const termios& modes) {
+  TerminalRescue rescue;
+  rescue.fd = fd;
+  rescue.modes = modes;
+  std::string bytes = "\x18\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l\x1b[?2004l";
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+  }
+  bytes += "\r\n";
+  rescue.setBytes(bytes);
+  return rescue;
 }
 
 bool codesetIsUtf8() {
@@ -79,21 +117,28 @@ NcursesTerminal::~NcursesTerminal() { restore(); }
 
 bool NcursesTerminal::open() {
   if (open_) return true;
-  const TerminalProblem problem = probeTerminal(inFd_, outFd_);
+  errno = 0;
+  TerminalProblem problem = probeTerminal(inFd_, outFd_);
+  const int probeError = errno;
+  // A description that could not be read for want of memory or descriptors is no unknown one.
+  if (problem == TerminalProblem::UnknownTerm) problem = problemOf(probeError, problem);
   if (problem != TerminalProblem::None) {
-    complain(quiet_, problem, inFd_, outFd_);
+    complain(quiet_, problem, inFd_, outFd_, probeError);
     return false;
   }
   unicode_ = chooseUnicodeLocale();
+  errno = 0;
   if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
+    const int error = errno;
     output_.close();
-    complain(quiet_, TerminalProblem::NotATerminal, inFd_, outFd_);
+    complain(quiet_, problemOf(error, TerminalProblem::NotATerminal), inFd_, outFd_, error);
     return false;
   }
   modesSaved_ = true;
 
   // The window's own size counts, not COLUMNS and LINES from the environment.
   use_env(FALSE);
+  errno = 0;
   const int inputCopy = dup(inFd_);
   cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
   const std::optional<std::string> colourType = directColourTerminalType();
@@ -101,18 +146,21 @@ bool NcursesTerminal::open() {
                 ? nullptr
                 : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
   if (screen_ == nullptr) {
+    // The description was found above: a failure here is the system's.
+    const int error = shortageAfterCursesFailed(errno);
     if (cursesInput_ != nullptr) std::fclose(cursesInput_);
     else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
     output_.close();
-    complain(quiet_, TerminalProblem::UnknownTerm, inFd_, outFd_);
+    complain(quiet_, TerminalProblem::SystemRefused, inFd_, outFd_, error);
     return false;
   }
-  // From here on only the screen writes to the terminal: libraries that report on
-  // standard error (the sound stack does) would scribble over it.
-  quietHold_.emplace(quiet_);
+  // From here on only the screen writes to the terminal: what goes to standard error
+  // there meanwhile is kept and shows once the terminal has been given back.
+  screenHold_.emplace(quiet_, outFd_);
 
   set_term(screen_);
+  armTerminalRescue(rescueFor(outFd_, savedModes_));
   // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
   setGameModes();
   noecho();
@@ -191,7 +239,8 @@ void NcursesTerminal::restore() {
   std::fclose(cursesInput_);
   cursesInput_ = nullptr;
   output_.close();
-  quietHold_.reset();
+  disarmTerminalRescue();
+  screenHold_.reset();
 }
 
 void NcursesTerminal::resized() {

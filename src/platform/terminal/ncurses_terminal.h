@@ -23,8 +23,8 @@ namespace gooibak {
 
 class NcursesTerminal final : public TextDisplay {
  public:
-  // The terminal the program reads from and writes to; standard error is kept quiet
-  // through `quiet` while the game is on it.
+  // The terminal the program reads from and writes to; what standard error takes while
+  // the game is on it is kept by `quiet` and shows once the terminal is given back.
   explicit NcursesTerminal(StderrOwner& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -73,7 +73,7 @@ class NcursesTerminal final : public TextDisplay {
   bool left_ = false;  // given back for a while
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::None;
-  std::optional<StderrOwner::Hold> quietHold_;
+  std::optional<StderrOwner::ScreenHold> screenHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
   TerminalOutput output_;

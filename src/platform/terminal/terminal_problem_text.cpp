@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_problem_text.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/process/failure_message.h"
@@ -42,6 +43,11 @@ std::string problemLines(const TerminalFindings& found) {
     case TerminalProblem::NoCursorAddressing:
       return failureLines("terminaltype " + term + " (TERM) kan de cursor niet plaatsen" + std::string(TRY_DUTCH),
                           "terminal type " + term + " (TERM) cannot place the cursor" + std::string(TRY_ENGLISH));
+    case TerminalProblem::SystemRefused: {
+      const std::string reason = shownAsText(std::strerror(found.error));
+      return failureLines("kan de terminal niet overnemen: " + reason,
+                          "cannot take the terminal over: " + reason);
+    }
     case TerminalProblem::NotATerminal:
     case TerminalProblem::None: break;
   }

@@ -1,6 +1,8 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -70,7 +72,13 @@ SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, co
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-SdlWindow::~SdlWindow() { restore(); }
+SdlWindow::~SdlWindow() {
+  // A terminating signal that came too late for the game's last wait is handed on to the
+  // program's own end, not lost with the window.
+  forwarder_.stop();
+  if (forwarded_.terminating != 0) kill(getpid(), forwarded_.terminating);
+  restore();
+}
 
 int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 

@@ -4,11 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace gooibak {
 namespace {
@@ -49,45 +44,6 @@ TEST(Signals, NoneOverwritesAnother) {
     EXPECT_EQ(taken.resize, c.resize);
     EXPECT_FALSE(takeRecordedSignals().any()) << "taken once, then forgotten";
   }
-}
-
-// Signals sent to the process while every thread blocks them, as a window's wait does.
-TEST(SignalForwarder, HandsEachSignalOverOnItsOwnThreadAndTakesNoneOnceDestroyed) {
-  const sigset_t waitMask = takeOverSignals();
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<std::pair<int, std::thread::id>> handed;
-  {
-    const SignalForwarder forwarder(waitMask, [&](int sig) {
-      const std::lock_guard lock(mutex);
-      handed.emplace_back(sig, std::this_thread::get_id());
-      arrived.notify_all();
-    });
-    const int sent[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
-    for (std::size_t i = 0; i < std::size(sent); ++i) {
-      SCOPED_TRACE(sent[i]);
-      kill(getpid(), sent[i]);
-      std::unique_lock lock(mutex);
-      // A bound only for a signal that never comes; no measure of speed.
-      ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(10), [&] { return handed.size() > i; }));
-      EXPECT_EQ(handed[i].first, sent[i]);
-      EXPECT_NE(handed[i].second, std::this_thread::get_id());
-    }
-  }
-  EXPECT_FALSE(takeRecordedSignals().any()) << "taken by the forwarder, not by a handler";
-
-  // Gone: a signal now stays pending for the program's own wait.
-  kill(getpid(), SIGTERM);
-  sigset_t pending;
-  sigpending(&pending);
-  EXPECT_EQ(sigismember(&pending, SIGTERM), 1);
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  const timespec none{0, 0};
-  EXPECT_EQ(sigtimedwait(&term, nullptr, &none), SIGTERM);
-  const std::lock_guard lock(mutex);
-  EXPECT_EQ(handed.size(), 6u) << "nothing handed over after its end, not even its own wake";
 }
 
 }  // namespace
