@@ -168,20 +168,22 @@ TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGi
     const char* args;
     bool plays;          // reaches the first question, and is ended there by a signal
     std::string said;    // a line of what standard error shows at the end
-    bool needsPlainAllocator;
+    const char* notUnderSanitizers;  // why the case cannot run there, if it cannot
   } cases[] = {
-      {"ulimit -n 4", "-g", false, "gooibak: cannot take the terminal over: Too many open files", false},
-      {"ulimit -n 6", "-g", false, "gooibak: cannot take the terminal over: Too many open files", false},
-      {"ulimit -n 7", "-g", false, "gooibak: cannot take the terminal over: Too many open files", false},
+      {"ulimit -n 4", "-g", false, "gooibak: cannot take the terminal over: Too many open files",
+       "the sanitizers' own checks need a descriptor to spare"},
+      {"ulimit -n 6", "-g", false, "gooibak: cannot take the terminal over: Too many open files", nullptr},
+      {"ulimit -n 7", "-g", false, "gooibak: cannot take the terminal over: Too many open files", nullptr},
       // The sound's module does not fit; the game plays silent and says why at the end.
-      {"ulimit -v 30000", "", true, "gooibak: no sound: gooibak-sdl.so does not load: ", true},
+      {"ulimit -v 30000", "", true, "gooibak: no sound: gooibak-sdl.so does not load: ",
+       "AddressSanitizer maps more than the limit by itself"},
       // The sound's thread does not fit.
-      {"ulimit -v 40000", "", true, "gooibak: no sound: ", true},
+      {"ulimit -v 40000", "", true, "gooibak: no sound: ", "AddressSanitizer maps more than the limit by itself"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limits);
-    if (c.needsPlainAllocator && sanitized()) {
-      std::cout << "skipped: " << c.limits << " (AddressSanitizer maps more than the limit by itself)\n";
+    if (c.notUnderSanitizers != nullptr && sanitized()) {
+      std::cout << "skipped under the sanitizers: " << c.limits << " (" << c.notUnderSanitizers << ")\n";
       continue;
     }
     VtermSession s(underShell(c.limits, gooibakBinary(), c.args));

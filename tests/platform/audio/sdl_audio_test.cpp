@@ -1,7 +1,9 @@
 #include "platform/audio/sdl_audio.h"
 
 #include <fcntl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <poll.h>
@@ -89,18 +91,25 @@ class SoundHost final : public Host {
 };
 
 // Whatever is written on standard error while it lives.
+// Standard error of the test on a terminal of its own while it lives, as a player's is:
+// what reaches it is what a player would see.
 class StderrCapture {
  public:
-  StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) { dup2(fileno(file_), 2); }
+  StderrCapture() : saved_(dup(2)) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) std::abort();
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    dup2(slave_, 2);
+  }
   ~StderrCapture() {
     restore();
-    std::fclose(file_);
+    ::close(slave_);
+    ::close(master_);
   }
   std::string text() {
     restore();
     std::string s;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) s.push_back(static_cast<char>(c));
+    char buffer[4096];
+    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) s.append(buffer, static_cast<std::size_t>(n));
     return s;
   }
 
@@ -112,7 +121,7 @@ class StderrCapture {
     ::close(saved_);
     saved_ = -1;
   }
-  std::FILE* file_;
+  int master_ = -1, slave_ = -1;
   int saved_;
 };
 
