@@ -142,13 +142,20 @@ TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords)
     const char* keys;
     int status;
     std::string line;
+    bool onlySanitized;
   } cases[] = {
-      {"an abort (a failed check, std::terminate, a sanitizer)", "A", ABORTED, "deliberate abort"},
-      {"exit from inside a library (curses out of memory)", "X", 1, "out of memory, says the library"},
+      {"an abort (a failed check, std::terminate)", "A", ABORTED, "deliberate abort", false},
+      {"exit from inside a library (curses out of memory)", "X", 1, "out of memory, says the library", false},
+      // A sanitizer ends the program its own way, past exit handlers and signals.
+      {"a sanitizer's report", "O", 1, "SUMMARY: AddressSanitizer: heap-buffer-overflow", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VtermSession s(driver());
+    if (c.onlySanitized && !sanitized()) continue;
+    VtermOptions options = driver();
+    // Its report's end, with the summary, on the 25 rows; the start scrolls away.
+    if (c.onlySanitized) options.env.push_back({"ASAN_OPTIONS", "abort_on_error=0:print_legend=0:detect_leaks=0"});
+    VtermSession s(options);
     ASSERT_TRUE(driverStarted(s));
     s.sendKeys("e");
     ASSERT_TRUE(s.waitFor([&] { return s.rowText(10).find("keys:e") != std::string::npos; }, START));
@@ -156,7 +163,9 @@ TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords)
     s.sendKeys(c.keys);
     EXPECT_EQ(s.waitForExit(START), c.status);
     EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(c.line) != std::string::npos; }, START)) << s.screenText();
-    EXPECT_NE(s.screenText().find("noise on standard error"), std::string::npos) << s.screenText();
+    if (!c.onlySanitized) {
+      EXPECT_NE(s.screenText().find("noise on standard error"), std::string::npos) << s.screenText();
+    }
     EXPECT_TRUE(terminalGivenBack(s));
     EXPECT_TRUE(s.lineModesAsFound());
   }

@@ -5,6 +5,7 @@
 //   e          write a line on standard error, as a chatty library would
 //   A          write a line on standard error and abort, as a failed check does
 //   X          write a line on standard error and exit(1), as curses does out of memory
+//   O          read past the end of a heap block: a fault for a sanitizer to report
 //   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
 //              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
@@ -126,6 +127,13 @@ int main() {
           case 'X':
             std::fputs("out of memory, says the library\n", stderr);
             std::exit(1);
+          case 'O': {
+            std::vector<char> block(8);
+            volatile std::size_t past = block.size();
+            volatile char read = block.data()[past];
+            (void)read;
+            break;
+          }
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
           case 's': {
             screen.setTextPosition(12, 1);
