@@ -9,11 +9,7 @@ set -u
 source=$1 work=$2 version=$3
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 build=$work/release
 if ! cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1; then
@@ -29,11 +25,8 @@ fi
 grep -q 'warning:' "$work/build.log" && fail "the Release build warns:
 $(grep -A3 'warning:' "$work/build.log" | head -n 40)"
 
-# make install and make uninstall from that build; a trace of each on failure.
-make_in() {  # make_in TARGET PREFIX (not the suite's own make's jobs and variables)
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source" --no-print-directory "$1" PLAY_DIR="$build" PREFIX="$2" >"$work/$1.log" 2>&1 ||
-    { cat "$work/$1.log"; fail "make $1 PREFIX=$2"; }
-}
+# make install and make uninstall from that build.
+make_in() { make_apart "$work/$1.log" "$source" "$1" PLAY_DIR="$build" PREFIX="$2"; }  # make_in TARGET PREFIX
 listing() { (cd "$1" && find . | LC_ALL=C sort); }
 
 home=$work/home

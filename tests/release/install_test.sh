@@ -8,11 +8,7 @@ set -u
 build=$1 source=$2 version=$3 prefix=${4#/} program_dir=$5 module_dir=$6
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 DESTDIR=$root cmake --install "$build" >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install"; }
 rm -f "$root.log"

@@ -12,11 +12,7 @@ deb=$(ls "$3"/gooibak_*.deb)
 shift 4
 rm -rf "$work"
 mkdir -p "$work/source"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 # The copy has no git history: the build time comes from the original's, as make takes it.
 if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
@@ -30,12 +26,7 @@ else
 fi
 export SOURCE_DATE_EPOCH
 copy=$work/source
-make_in_copy() {  # make_in_copy TARGET ARGUMENTS... (not the suite's own make's jobs and variables)
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$copy" --no-print-directory "$@" >"$work/$1.log" 2>&1 ||
-    { tail -n 40 "$work/$1.log"; fail "make $* in the copy"; }
-}
-
-make_in_copy deb DEB_DIR="$work/deb" "$@"
+make_apart "$work/deb.log" "$copy" deb DEB_DIR="$work/deb" "$@"
 again=$(ls "$work"/deb/gooibak_*.deb 2>/dev/null)
 if [ -n "$again" ]; then
   if [ "$(sha256sum <"$deb")" = "$(sha256sum <"$again")" ]; then
@@ -54,7 +45,7 @@ fi
 if [ -z "$site" ]; then
   echo "== the web page is not compared: this build runs no web tests (GOOIBAK_WEB_TESTS=OFF)"
 else
-  make_in_copy web WEB_DIR="$work/web"
+  make_apart "$work/web.log" "$copy" web WEB_DIR="$work/web"
   if diff -r "$site" "$work/web/site" >"$work/site.diff"; then
     echo "== the web page again, file for file: $(cd "$site" && echo gooibak.*)"
   else
