@@ -16,15 +16,15 @@ endfunction()
 # page's metadata name them.
 set(GOOIBAK_HOMEPAGE "https://gooibak.example.org/" CACHE STRING "The project's home page")
 set(GOOIBAK_BUGTRACKER "https://gooibak.example.org/issues" CACHE STRING "Where bugs are reported")
-# The manual page's FILES, as installed under the prefix configured; groff's minus signs.
-foreach(file PROGRAM:${GOOIBAK_PROGRAM_DIR}/gooibak MODULE:${GOOIBAK_MODULE_DIR}/gooibak-sdl.so
-             DESKTOP:${CMAKE_INSTALL_DATADIR}/applications/nl.gooibak.gooibak.desktop)
-  string(REPLACE ":" ";" file ${file})
-  list(GET file 0 name)
-  list(GET file 1 path)
+# The manual page's FILES, as installed under the prefix configured, with groff's minus
+# signs: gooibak_man_path(VARIABLE PATH-UNDER-THE-PREFIX).
+function(gooibak_man_path variable path)
   string(REPLACE "-" "\\-" path "${CMAKE_INSTALL_PREFIX}/${path}")
-  set(GOOIBAK_MAN_${name} ${path})
-endforeach()
+  set(${variable} ${path} PARENT_SCOPE)
+endfunction()
+gooibak_man_path(GOOIBAK_MAN_PROGRAM ${GOOIBAK_PROGRAM_DIR}/gooibak)
+gooibak_man_path(GOOIBAK_MAN_MODULE ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+gooibak_man_path(GOOIBAK_MAN_DESKTOP ${CMAKE_INSTALL_DATADIR}/applications/nl.gooibak.gooibak.desktop)
 configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
 gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
