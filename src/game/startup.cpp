@@ -29,7 +29,7 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   switch (line.outcome) {
     case OptionsOutcome::Help: printUsage(host.out()); return 0;
     case OptionsOutcome::Bad:
-      host.reportFailure(unknownLetterLines(line));
+      host.reportFailure(unknownOptionLines(line));
       printUsage(host.out());
       return 1;
     case OptionsOutcome::Play: break;
@@ -60,7 +60,7 @@ int runGooibak(const CommandLine& line, Host& host) {
   // Answered at once: no calibration, no terminal, no sound device.
   switch (line.longOption) {
     case LongOption::Version: printVersion(host.out()); return 0;
-    case LongOption::Help: printUsage(host.out()); return 0;
+    case LongOption::Help: printHelp(host.out()); return 0;
     case LongOption::None: break;
   }
   Settings settings;

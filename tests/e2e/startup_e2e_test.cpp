@@ -46,6 +46,13 @@ Failure unknownLetter(const std::string& shown) {
           "unknown option letter '" + shown + "'; choose one of the options below"};
 }
 
+// "-h" and a long option look like a request for help: the lines point at --help.
+Failure pointingAtHelp(Failure unknown) {
+  unknown.dutch += ", of gooibak --help voor hulp";
+  unknown.english += ", or gooibak --help for help";
+  return unknown;
+}
+
 constexpr int WIDE = 160;  // a terminal wide enough for each message to keep to one row
 
 TEST(Options, EndBeforeTheScreenIsTaken) {
@@ -81,19 +88,22 @@ TEST(Options, ABadLetterIsNamedOnStandardErrorAndTheUsageStaysOnStandardOutput) 
   for (const std::string& line : USAGE) usage += line + "\n";
   struct Case {
     std::string arg;
-    std::string shown;
+    Failure failure;
   } cases[] = {
-      {"-x", "x"},
-      {"-mZ", "Z"},
-      {"-g\u00e9", "\u00e9"},        // a letter of two bytes, named whole
-      {"-\u4e2d", "\u4e2d"},
-      {"-m\x1b[2J", "\\x1B"},       // nothing that acts on the terminal
+      {"-x", unknownLetter("x")},
+      {"-mZ", unknownLetter("Z")},
+      {"-g\u00e9", unknownLetter("\u00e9")},  // a letter of two bytes, named whole
+      {"-\u4e2d", unknownLetter("\u4e2d")},
+      {"-m\x1b[2J", unknownLetter("\\x1B")},  // nothing that acts on the terminal
+      {"-h", pointingAtHelp(unknownLetter("h"))},
+      {"--hlep", pointingAtHelp({"onbekende optie '--hlep'; kies een van de opties hieronder",
+                                 "unknown option '--hlep'; choose one of the options below"})},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.shown);
+    SCOPED_TRACE(c.arg);
     const PipedRun run = runPiped({c.arg});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, unknownLetter(c.shown).text());
+    EXPECT_EQ(run.err, c.failure.text());
     const std::size_t firstLineEnd = run.out.find('\n');
     ASSERT_NE(firstLineEnd, std::string::npos) << run.out;
     EXPECT_TRUE(std::regex_match(run.out.substr(0, firstLineEnd), std::regex(CALIBRATION))) << run.out;

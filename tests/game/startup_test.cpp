@@ -28,10 +28,21 @@ int run(FakeHost& host, std::vector<const char*> args) {
   return runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
 }
 
+const char* const HELP_LINES =
+    "              --help     deze hulp\n"
+    "              --version  de versie\n"
+    "Handleiding (manual page): man 6 gooibak\n";
+
 // The two lines on standard error that name an unknown letter.
 std::string unknownLetter(const std::string& shown) {
   return "gooibak: onbekende optieletter '" + shown + "'; kies een van de opties hieronder\n"
          "gooibak: unknown option letter '" + shown + "'; choose one of the options below\n";
+}
+
+// And those that point at --help: "optieletter 'h'", "option letter 'h'".
+std::string unknownPointingAtHelp(const std::string& dutch, const std::string& english) {
+  return "gooibak: onbekende " + dutch + "; kies een van de opties hieronder, of gooibak --help voor hulp\n"
+         "gooibak: unknown " + english + "; choose one of the options below, or gooibak --help for help\n";
 }
 
 TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScreen) {
@@ -41,7 +52,9 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     std::string errors;
   };
   for (const Case& c : {Case{{"-?"}, 0, ""}, Case{{"-m?"}, 0, ""}, Case{{"-mx"}, 1, unknownLetter("x")},
-                        Case{{"abc", "-G", "-Z"}, 1, unknownLetter("Z")}}) {
+                        Case{{"abc", "-G", "-Z"}, 1, unknownLetter("Z")},
+                        Case{{"-h"}, 1, unknownPointingAtHelp("optieletter 'h'", "option letter 'h'")},
+                        Case{{"-m", "--hlep"}, 1, unknownPointingAtHelp("optie '--hlep'", "option '--hlep'")}}) {
     FakeHost host;
     EXPECT_EQ(run(host, c.args), c.status) << c.args.back();
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
@@ -57,12 +70,14 @@ TEST(Startup, VersionAndHelpAreAnsweredAtOnceWithoutTheCalibration) {
     std::string output;
   };
   const std::string version = std::string("gooibak ") + VERSION + "\n";
+  const std::string help = std::string(USAGE) + HELP_LINES;
   const std::vector<Case> cases = {
       {{"--version"}, version},
-      {{"--help"}, USAGE},
+      {{"--help"}, help},
       {{"-x", "--version"}, version},  // wherever it stands, before any letter is read
-      {{"--help", "--version"}, USAGE},  // the first one counts
-      {{"-m?", "--help"}, USAGE},
+      {{"--help", "--version"}, help},  // the first one counts
+      {{"-m?", "--help"}, help},
+      {{"--hlep", "--help"}, help},
   };
   for (const Case& c : cases) {
     FakeHost host;
@@ -74,11 +89,12 @@ TEST(Startup, VersionAndHelpAreAnsweredAtOnceWithoutTheCalibration) {
   }
 }
 
-TEST(Startup, OtherDoubleMinusArgumentsAreUnknownLetters) {
+TEST(Startup, OtherDoubleMinusArgumentsAreUnknownOptionsNamedWhole) {
   for (const char* arg : {"--", "--versions", "--Help", "--usage"}) {
     FakeHost host;
     EXPECT_EQ(run(host, {arg}), 1) << arg;
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE) << arg;
+    EXPECT_EQ(host.errors.str(), unknownPointingAtHelp("optie '" + std::string(arg) + "'", "option '" + std::string(arg) + "'")) << arg;
   }
 }
 

@@ -82,8 +82,8 @@ Listening listen(const std::vector<const char*>& options, const std::string& key
   return {terminal.heard, reader.board()};
 }
 
-std::string keysOf(const std::vector<int>& columns) {
-  std::string keys;
+// The keys that throw into the columns, after those already typed.
+std::string keysOf(std::string keys, const std::vector<int>& columns) {
   for (const int c : columns) keys += static_cast<char>('0' + c);
   return keys;
 }
@@ -164,7 +164,7 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
     std::function<std::pair<std::string, Heard>()> game;  // the keys, and what they must make heard
   };
   const auto played = [](char first, const std::vector<int>& moves) {
-    return std::pair{std::string(1, first) + keysOf(moves), heardInGame(first, moves)};
+    return std::pair{keysOf(std::string(1, first), moves), heardInGame(first, moves)};
   };
   const std::vector<Case> cases = {
       {"human begins and wins, every drop animated, the mouse on", {},
@@ -185,7 +185,7 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
          Heard h = heardInGame('j', moves);
          for (const std::string& t : {COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, COLUMN_TEXT}) h.texts.push_back(t);
          const char fullKey = static_cast<char>('0' + full);
-         return std::pair{"j" + keysOf(moves) + fullKey + fullKey + "ge", h};
+         return std::pair{keysOf("j", moves) + fullKey + fullKey + "ge", h};
        }},
       {"a second game asks again who begins", {"-s"},
        [&] {
