@@ -31,7 +31,7 @@ std::string notATerminal(const TerminalFindings& found) {
 
 std::string problemLines(const TerminalFindings& found) {
   const bool termSet = found.term != nullptr && found.term[0] != '\0';
-  const std::string term = termSet ? "'" + shownAsText(found.term) + "'" : std::string();
+  const std::string term = termSet ? std::string("'").append(shownAsText(found.term)).append("'") : std::string();
   switch (found.problem) {
     case TerminalProblem::UnknownTerm:
       if (!termSet) {
@@ -45,8 +45,8 @@ std::string problemLines(const TerminalFindings& found) {
                           "terminal type " + term + " (TERM) cannot place the cursor" + std::string(TRY_ENGLISH));
     case TerminalProblem::SystemRefused: {
       const std::string reason = shownAsText(std::strerror(found.error));
-      return failureLines("kan de terminal niet overnemen: " + reason,
-                          "cannot take the terminal over: " + reason);
+      return failureLines(std::string("kan de terminal niet overnemen: ").append(reason),
+                          std::string("cannot take the terminal over: ").append(reason));
     }
     case TerminalProblem::NotATerminal:
     case TerminalProblem::None: break;
