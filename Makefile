@@ -18,9 +18,11 @@ PREFIX ?= /usr/local
 # What a player's build needs, and what the tests, benchmarks and packaging add.
 PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
                  console-setup-linux libpng-dev
+# dbus-x11: the dbus-launch that libdbus would start a session bus with, which the window's
+# tests show the game never does.
 TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11
 DEB_PACKAGES := dpkg-dev file binutils lintian
 # The web build and its browser tests; npm only where no npm comes with the node at hand.
 WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)

@@ -4,12 +4,17 @@
 
 #include <iostream>
 
+#include "game/session_bus.h"
 #include "platform/process/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) { keepSoundServerFilesOut(); }
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {
+  keepSoundServerFilesOut();
+  // The sound's SDL asks for the bus too, on a desktop's display.
+  launchNoSessionBus();
+}
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();

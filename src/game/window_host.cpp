@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/sdl_module_host.h"
+#include "game/session_bus.h"
 #include "platform/process/signals.h"
 
 namespace gooibak {
@@ -13,7 +14,7 @@ namespace gooibak {
 WindowHost::WindowHost()
     : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(quiet_))) {
   if (sdl_ != nullptr) {
     window_ = sdl_->makeWindow(waitMask_, clock_);
     audio_ = sdl_->makeAudio();

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game_timing.h"
@@ -18,6 +22,7 @@
 #include "support/game_search.h"
 #include "support/in_memory_game.h"
 #include "support/piped_run.h"
+#include "support/vterm_session.h"
 #include "support/x_display.h"
 
 namespace gooibak::testing {
@@ -453,6 +458,85 @@ TEST(WindowLosingItsDisplay, EndsAsAVanishedTerminalDoesSayingSoAtOnce) {
                                       "'; the game has ended, start it again once the display is back\n");
   // Within a second, beyond what ending takes anyway on this machine at this moment.
   EXPECT_LT(seconds(lost), 1.0 + seconds(ownEnd)) << "its own end took " << seconds(ownEnd) << " s";
+}
+
+// The processes whose environment names this home folder: what the program started and
+// left running, by id and command.
+std::vector<std::string> processesWithHome(const std::filesystem::path& home) {
+  std::vector<std::string> found;
+  const std::string wanted = "HOME=" + home.string();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    bool withHome = false;
+    for (std::string variable; std::getline(environment, variable, '\0');) withHome = withHome || variable == wanted;
+    if (!withHome) continue;
+    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
+    std::string command;
+    std::getline(commandLine, command, '\0');
+    found.push_back(pid + " " + command);
+  }
+  return found;
+}
+
+// Everything below a folder, as paths relative to it.
+std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    found.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return found;
+}
+
+// As under su, ssh or a bare Xvfb: a display, and no session bus to be found. libdbus
+// would start one on the display for SDL, which outlives the game and writes its address
+// under the home folder.
+TEST(WithoutASessionBus, NeitherTheWindowNorTheSoundOnADisplayStartsOneOrWritesInTheHomeFolder) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/dbus-launch")) << "without dbus-x11 no bus could be started anyway";
+  const VirtualDisplay screen({.manager = DisplayOptions::Manager::Absent});
+  ASSERT_TRUE(screen.running());
+  const std::filesystem::path root = ::testing::TempDir() + "gooibak_bus_" + std::to_string(getpid());
+  const std::filesystem::path home = root / "home", runtime = root / "runtime";
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string savedAddress = address == nullptr ? "" : address;
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  // A runtime folder of the test's own, without a bus in it; the samples outside the home.
+  const Environment env = {{"HOME", home.string()},
+                           {"XDG_RUNTIME_DIR", runtime.string()},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", (root / "samples.raw").string()},
+                           {"SDL_DISKAUDIODELAY", "0"}};
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window ? "-w -g" : "in the terminal with sound, DISPLAY set");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(runtime);
+    if (window) {
+      WindowedGame game(screen, {"-g"}, env);
+      ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+      game.closeWindow();
+      EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+      EXPECT_EQ(game.standardError(), "");
+    } else {
+      Environment withDisplay = env;
+      withDisplay.emplace_back("DISPLAY", screen.name());
+      VtermSession s({.args = {"-m"}, .env = withDisplay});
+      ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+      s.sendKeys("j");
+      ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+      s.sendKeys("8");  // a drop with its clicks: the sound has started SDL's audio
+      ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+      s.signal(SIGTERM);
+      EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
+    }
+    // The display still there, as a bus started for it would be.
+    EXPECT_EQ(processesWithHome(home), std::vector<std::string>{});
+    EXPECT_EQ(contentsOf(home), std::vector<std::string>{});
+  }
+  if (!savedAddress.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress.c_str(), 1);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
