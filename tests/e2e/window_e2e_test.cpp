@@ -26,6 +26,7 @@
 #include "support/board_picture.h"
 #include "support/game_search.h"
 #include "support/in_memory_game.h"
+#include "support/left_behind.h"
 #include "support/piped_run.h"
 #include "support/vterm_session.h"
 #include "support/x_display.h"
@@ -547,36 +548,6 @@ TEST(WindowGoneFromUnderTheGame, EndsAsAClosedWindowDoesSayingWhyAlsoWhileTheSou
     }
   }
   std::remove(fifo.c_str());
-}
-
-// The processes whose environment names this home folder: what the program started and
-// left running, by id and command.
-std::vector<std::string> processesWithHome(const std::filesystem::path& home) {
-  std::vector<std::string> found;
-  const std::string wanted = "HOME=" + home.string();
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream environment(entry.path() / "environ", std::ios::binary);
-    bool withHome = false;
-    for (std::string variable; std::getline(environment, variable, '\0');) withHome = withHome || variable == wanted;
-    if (!withHome) continue;
-    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
-    std::string command;
-    std::getline(commandLine, command, '\0');
-    found.push_back(pid + " " + command);
-  }
-  return found;
-}
-
-// Everything below a folder, as paths relative to it.
-std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    found.push_back(std::filesystem::relative(entry.path(), folder).string());
-  }
-  return found;
 }
 
 // As under su, ssh or a bare Xvfb: a display, and no session bus to be found. libdbus
