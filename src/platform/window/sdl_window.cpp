@@ -206,12 +206,14 @@ void SdlWindow::restore() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   scaler_ = SharpScaler();
-  forgetWindow();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   if (videoStarted_) life_->stop(SDL_INIT_VIDEO);
+  // Only now: an error on the window may come as late as the connection's end, and one
+  // that says it is gone is still the window destroyed from outside.
+  forgetWindow();
   videoStarted_ = false;
   open_ = false;
 }

@@ -35,8 +35,9 @@ void handleXErrors(std::shared_ptr<StderrOwner> quiet);
 // window holds goes with the process. Installed once SDL has its connection.
 void handleDisplayLoss();
 
-// The game's window, once it is made, and no longer once the game itself ends it; a window
-// that has gone from under the game stays watched, so that ending it fails quietly too.
+// The game's window, once it is made, and no longer once the game itself has ended it and
+// SDL's video; a window that has gone from under the game stays watched, so that ending it
+// fails quietly too.
 void watchWindow(unsigned long window);
 void forgetWindow();
 // Whether the watched window has gone from under the game (and that has been said).
