@@ -24,11 +24,13 @@ GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncu
 # The web build also draws the icon and makes the font with the machine's own compiler.
 WEB_PACKAGES := g++ cmake ninja-build console-setup-linux libpng-dev emscripten nodejs
 DEB_PACKAGES := $(GAME_PACKAGES) dpkg-dev file binutils lintian
-# The browser tests' npm only where no npm comes with the node at hand.
+# The browser tests' npm only where no npm comes with the node at hand; dbus-x11 the
+# dbus-launch that libdbus would start a session bus with, which the window's tests show
+# the game never does.
 TEST_PACKAGES := $(sort $(GAME_PACKAGES) $(WEB_PACKAGES) $(DEB_PACKAGES) \
                  libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox \
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 \
                  chromium $(if $(shell command -v npm),,npm))
 TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web

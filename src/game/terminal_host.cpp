@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "game/session_bus.h"
 #include "platform/process/rescue.h"
 #include "platform/process/signals.h"
 #include "platform/terminal/terminal_probe.h"
@@ -13,6 +14,8 @@ namespace gooibak {
 TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {
   installRescue();
   keepSoundServerFilesOut();
+  // The sound's SDL asks for the bus too, on a desktop's display.
+  launchNoSessionBus();
 }
 
 TerminalHost::~TerminalHost() {

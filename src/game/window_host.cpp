@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/sdl_module_host.h"
+#include "game/session_bus.h"
 #include "platform/process/rescue.h"
 #include "platform/process/signals.h"
 
@@ -14,7 +15,7 @@ namespace gooibak {
 WindowHost::WindowHost()
     : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(quiet_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
     window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);

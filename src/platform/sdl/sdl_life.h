@@ -1,11 +1,10 @@
 #pragma once
-// The one owner of SDL's lifetime in the process: its hints, its subsystems and the sound
-// driver under the audio subsystem, started and stopped in one place under one lock.
+// The one owner of SDL's lifetime in the process: its hints and its subsystems, started
+// and stopped in one place under one lock.
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 
 #include "platform/process/stderr_owner.h"
 
@@ -24,14 +23,12 @@ class SdlLife {
   // One of SDL's subsystems (SDL_INIT_VIDEO, SDL_INIT_AUDIO), started with standard
   // error quiet. SDL counts its subsystems without a lock, so every start and stop of the
   // process comes through here. False when it cannot start; nothing is then to stop.
+  // The sound driver found at the first start of the audio is the one every later start
+  // takes again, without looking for one anew: the sound stops the audio between its tones
+  // (an idle driver may keep a thread awake: ALSA's hotplug thread polls ten times a
+  // second) and starts it again for the next.
   bool start(std::uint32_t subsystem);
   void stop(std::uint32_t subsystem);
-
-  // The sound driver under a started audio subsystem. An idle driver may keep a thread
-  // of its own awake (ALSA's hotplug thread polls ten times a second), so it is put to
-  // sleep while nothing sounds and woken, the same driver again, for the next tone.
-  void sleepAudioDriver();
-  bool wakeAudioDriver();
 
   StderrOwner& quiet() { return *quiet_; }
   const std::shared_ptr<StderrOwner>& sharedQuiet() const { return quiet_; }
@@ -39,7 +36,7 @@ class SdlLife {
  private:
   std::shared_ptr<StderrOwner> quiet_;
   std::mutex mutex_;
-  std::string audioDriver_;  // the driver SDL found at the first start, for waking it
+  bool audioDriverNamed_ = false;  // the first driver found is named in SDL's hint
 };
 
 }  // namespace gooibak

@@ -1,5 +1,8 @@
 #include "platform/window/window_messages.h"
 
+#include <array>
+#include <cstdio>
+
 #include "platform/process/failure_message.h"
 
 namespace gooibak {
@@ -17,6 +20,27 @@ std::string quoted(const char* text) {
 }
 
 std::string size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// "request 18 (X_ChangeProperty)" for the core protocol, "request 131.55" for an
+// extension's, then "on 0x200002", as Xlib's own message names them.
+struct RequestWords {
+  const char* request;
+  const char* on;
+};
+std::string failedRequest(const XErrorReport& report, RequestWords words) {
+  std::string request = std::string(words.request) + " " + std::to_string(report.request);
+  if (!report.requestName.empty()) {
+    request += " (" + shownAsText(report.requestName) + ")";
+  } else {
+    request += "." + std::to_string(report.minor);
+  }
+  std::array<char, 24> id{};
+  std::snprintf(id.data(), id.size(), "0x%lx", report.resource);
+  return quoted(report.text.c_str()) + " " + request + " " + words.on + " " + id.data();
+}
+
+constexpr RequestWords IN_DUTCH{"bij verzoek", "op"};
+constexpr RequestWords IN_ENGLISH{"in request", "on"};
 
 }  // namespace
 
@@ -53,6 +77,20 @@ std::string displayLostMessage(const char* name) {
   return failureLines("verbinding met beeldscherm " + where + " verbroken",
                       "lost the connection to display " + where +
                           "; the game has ended, start it again once the display is back");
+}
+
+std::string windowGoneMessage(const XErrorReport& report) {
+  return failureLines("het venster is van buitenaf gesloten (" + failedRequest(report, IN_DUTCH) + ")",
+                      "the window was destroyed from outside the game (" + failedRequest(report, IN_ENGLISH) +
+                          "); the game has ended, start it again to play on");
+}
+
+std::string xErrorMessage(const char* name, const XErrorReport& report) {
+  const std::string where = quoted(name);
+  return failureLines("beeldscherm " + where + " meldt een fout: " + failedRequest(report, IN_DUTCH),
+                      "display " + where + " reports an error: " + failedRequest(report, IN_ENGLISH) +
+                          "; the game has ended: start it again, and should this come back, report it with these "
+                          "lines");
 }
 
 }  // namespace gooibak

@@ -1,5 +1,7 @@
 #include "platform/audio/sdl_audio.h"
 
+#include <SDL.h>
+
 #include <fcntl.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "devices/delay.h"
@@ -197,17 +200,32 @@ class FifoSink {
   std::thread reader_;
 };
 
-// The threads SDL runs a device on.
-int deviceThreads() {
+// How many of the process's threads have a name that begins so.
+int threadsNamed(std::string_view prefix) {
   int n = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    n += name.rfind("SDLAudio", 0) == 0;
+    n += name.starts_with(prefix);
   }
   return n;
 }
+
+// The threads SDL runs a device on.
+int deviceThreads() { return threadsNamed("SDLAudio"); }
+
+// Waits, with room for a busy machine, until the condition holds.
+bool eventually(const std::function<bool()>& condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool audioStarted() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 
 // Plays a scenario through the speaker onto SDL's disk driver and returns the samples;
 // keptTime tells whether the playing thread made every change before its moment.
@@ -389,6 +407,59 @@ TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   audio->close();
   EXPECT_FALSE(std::ifstream(path).good()) << "the disk driver wrote its file: a device was opened";
   std::remove(path.c_str());
+}
+
+// The sound's keeper owns the whole of SDL's audio: SDL counts it as started exactly while
+// a device runs, and not while the keeper sleeps between tones.
+TEST(SdlAudio, SdlCountsItsAudioStartedOnlyWhileADeviceRuns) {
+  FifoSink sink(true);
+  SdlAudio audio(newSdl());
+  audio.prepare();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const TimePoint at = std::chrono::steady_clock::now();
+    audio.setTone(440.0, at);
+    ASSERT_TRUE(eventually([] { return deviceThreads() == 1; })) << "the tone's device never ran";
+    EXPECT_TRUE(audioStarted());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    audio.silence(at + std::chrono::milliseconds(50));
+    ASSERT_TRUE(eventually([] { return deviceThreads() == 0; })) << "the device never slept";
+    EXPECT_TRUE(eventually([] { return !audioStarted(); })) << "asleep, and SDL still counts its audio started";
+  }
+  audio.close();
+  EXPECT_FALSE(audioStarted());
+}
+
+// What the sound's sleep relies on in the SDL it is built with: the audio stopped leaves
+// none of the driver's threads running (ALSA's hotplug thread wakes ten times a second),
+// and started again it finds the driver it found the first time.
+TEST(SdlLife, TheAudioStoppedEndsTheDriversThreadsAndStartsAgainWithTheSameDriver) {
+  unsetenv("SDL_AUDIODRIVER");  // SDL looks for a driver itself, as in a plain run
+  struct Case {
+    const char* driver;  // SDL_AUDIODRIVER, or none
+    const char* threads;  // what the driver runs while started
+  };
+  for (const Case c : {Case{nullptr, nullptr}, Case{"alsa", "SDLHotplugALSA"}}) {
+    SCOPED_TRACE(c.driver != nullptr ? c.driver : "SDL's own choice");
+    if (c.driver != nullptr) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    const std::shared_ptr<SdlLife> life = newSdl();
+    if (!life->start(SDL_INIT_AUDIO)) GTEST_SKIP() << "no sound driver starts here";
+    const std::string first = SDL_GetCurrentAudioDriver();
+    if (c.threads != nullptr) {
+      EXPECT_TRUE(eventually([&] { return threadsNamed(c.threads) == 1; })) << c.threads << " never ran";
+    }
+    for (int round = 0; round < 2; ++round) {
+      life->stop(SDL_INIT_AUDIO);
+      EXPECT_FALSE(audioStarted());
+      EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
+      EXPECT_TRUE(eventually([] { return threadsNamed("SDLHotplug") == 0; })) << "a driver's thread stays awake";
+      ASSERT_TRUE(life->start(SDL_INIT_AUDIO));
+      EXPECT_TRUE(audioStarted());
+      EXPECT_EQ(SDL_GetCurrentAudioDriver(), first);
+    }
+    life->stop(SDL_INIT_AUDIO);
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
