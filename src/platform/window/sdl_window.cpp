@@ -245,6 +245,9 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
+    // A signal forwarded while the events were taken had its wake taken among them: it
+    // is looked at now, before the wait, which would not come back for it.
+    handleSignals();
     // Destroyed from outside, the window ends the game as its closing does.
     if (watchedWindowGone()) throw ProgramEnd{CLOSED_STATUS};
     if (delivered) return;

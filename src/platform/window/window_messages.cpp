@@ -28,11 +28,11 @@ struct RequestWords {
   const char* on;
 };
 std::string failedRequest(const XErrorReport& report, RequestWords words) {
-  std::string request = std::string(words.request) + " " + std::to_string(report.request);
+  std::string request = std::string(words.request).append(" ").append(std::to_string(report.request));
   if (!report.requestName.empty()) {
-    request += " (" + shownAsText(report.requestName) + ")";
+    request.append(" (").append(shownAsText(report.requestName)).append(")");
   } else {
-    request += "." + std::to_string(report.minor);
+    request.append(".").append(std::to_string(report.minor));
   }
   std::array<char, 24> id{};
   std::snprintf(id.data(), id.size(), "0x%lx", report.resource);
