@@ -59,6 +59,12 @@ const Mode MODES[] = {
     {"Xterm16", "xterm-16color", withEnv({}), Look::Ansi16},
     // xterm-direct has only the eight ANSI colours below its packed RGB values.
     {"XtermDirectPaletteTerminal", "xterm-direct", withEnv({{"GOOIBAK_PALETTE", "terminal"}}), Look::Ansi8},
+    // The Linux console and PuTTY: descriptions that leave the size to the system.
+    {"Linux", "linux", withEnv({}), Look::Ansi8},
+    {"Linux16", "linux-16color", withEnv({}), Look::Ansi8},
+    {"Putty", "putty", withEnv({}), Look::Ansi8},
+    {"Putty256", "putty-256color", withEnv({}), Look::Nearest256},
+    {"ScreenPutty", "screen.putty", withEnv({}), Look::Ansi8},
 };
 
 // The xterm entries nearest to the PC's colours, in PC order.

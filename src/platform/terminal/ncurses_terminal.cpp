@@ -92,8 +92,10 @@ bool NcursesTerminal::open() {
   }
   modesSaved_ = true;
 
-  // The window's own size counts, not COLUMNS and LINES from the environment.
+  // The window's own size counts, not COLUMNS and LINES from the environment; asking the
+  // system for it also opens descriptions that give no size of their own (linux, putty).
   use_env(FALSE);
+  use_tioctl(TRUE);
   const int inputCopy = dup(inFd_);
   cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
   const std::optional<std::string> colourType = directColourTerminalType();
@@ -126,7 +128,9 @@ bool NcursesTerminal::open() {
   // nothing would stay cut short.
   typeahead(-1);
   mouseEncoding_ = declaredMouseEncoding();
-  depth_ = startColours();
+  const CursesColours colours = startColours();
+  depth_ = colours.depth;
+  blink_ = colours.blink;
   open_ = true;
   left_ = false;
   onScreenValid_ = false;
@@ -267,7 +271,7 @@ void NcursesTerminal::resetScrollRegion() {
 }
 
 void NcursesTerminal::drawCell(int row, int column, Cell cell) {
-  const CursesLook look = cursesLook(cell.attr, depth_);
+  const CursesLook look = cursesLook(cell.attr, depth_, blink_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.blink) attrs |= A_BLINK;

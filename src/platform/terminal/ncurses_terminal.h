@@ -73,6 +73,7 @@ class NcursesTerminal final : public TextDisplay {
   bool left_ = false;  // given back for a while
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::None;
+  BlinkShown blink_ = BlinkShown::Blinking;
   std::optional<StderrOwner::Hold> quietHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
