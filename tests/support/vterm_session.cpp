@@ -52,6 +52,7 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   unsetenv("COLUMNS");
   unsetenv("NO_COLOR");
   unsetenv("COLORTERM");
+  unsetenv("GOOIBAK_RESIZE");
   // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
   setenv("GOOIBAK_PALETTE", "terminal", 1);
   setenv("TERM", options.term.c_str(), 1);
@@ -83,6 +84,7 @@ struct VtermSession::Impl {
   bool cursorVisible = true;
   int mouseMode = 0;
   std::size_t bytes = 0;
+  std::string received;
   ColourSpaceFieldFix colourFix;
   std::string unsent;  // what sendWhileReading has not yet written
   std::size_t unsentFrom = 0;
@@ -145,6 +147,7 @@ struct VtermSession::Impl {
       return false;
     }
     bytes += static_cast<std::size_t>(n);
+    received.append(buffer, static_cast<std::size_t>(n));
     feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     return true;
   }
@@ -217,7 +220,7 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
   fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
 
   impl_->vt = vterm_new(options.rows, options.columns);
-  vterm_set_utf8(impl_->vt, 1);
+  vterm_set_utf8(impl_->vt, options.utf8 ? 1 : 0);
   vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
   impl_->state = vterm_obtain_state(impl_->vt);
@@ -441,6 +444,8 @@ std::optional<int> VtermSession::waitForExitUnread(Duration timeout) {
 pid_t VtermSession::pid() const { return impl_->pid; }
 
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
+
+const std::string& VtermSession::received() const { return impl_->received; }
 
 namespace {
 

@@ -26,6 +26,8 @@ struct VtermOptions {
   std::vector<std::pair<std::string, std::string>> env{};
   // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
   std::vector<int> closedDescriptors{};
+  // False: the terminal reads its input as single bytes (Latin-1), not as UTF-8.
+  bool utf8 = true;
 };
 
 struct VtermCell {
@@ -110,6 +112,7 @@ class VtermSession {
 
   pid_t pid() const;
   std::size_t bytesReceived() const;  // everything the program has written so far
+  const std::string& received() const;  // the bytes themselves
 
  private:
   struct Impl;

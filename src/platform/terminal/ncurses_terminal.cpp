@@ -138,9 +138,28 @@ bool NcursesTerminal::open() {
   // What curses sends to set the terminal up goes first.
   doupdate();
   output_.append(PASTE_ON);
+  askForRoom();
   resized();
   if (reporting_ != MouseReporting::Off) applyMouseMask();
   return true;
+}
+
+std::optional<WindowSize> NcursesTerminal::windowSize() const {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
+}
+
+// A window too small for the screen is asked once to grow, before the notice shows; many
+// terminals open one row short.
+void NcursesTerminal::askForRoom() {
+  if (sizeAsked_ || !resizeRequestsAllowed(std::getenv("GOOIBAK_RESIZE"))) return;
+  const std::optional<WindowSize> found = windowSize();
+  const std::optional<WindowSize> wanted = found ? sizeToAskFor(*found) : std::nullopt;
+  if (!wanted) return;
+  sizeFound_ = *found;
+  sizeAsked_ = wanted;
+  output_.append(resizeRequest(*wanted));
 }
 
 // Keys one at a time without echo, Ctrl-C and Ctrl-Z still signals, Ctrl-S and Ctrl-Q
@@ -160,7 +179,7 @@ void NcursesTerminal::setGameModes() {
 // The one way the terminal is given back, for good or for a stop: every mode the game
 // switched on is switched off, the screen and the modes found are put back. Bounded: a
 // terminal that does not read loses the last bytes rather than keeping the program.
-void NcursesTerminal::leave() {
+void NcursesTerminal::leave(std::string_view after) {
   if (!open_ || left_) return;
   left_ = true;
   if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
@@ -168,6 +187,7 @@ void NcursesTerminal::leave() {
   curs_set(1);
   endwin();
   output_.append(PASTE_OFF);
+  output_.append(after);
   output_.sendAll(EXIT_FLUSH_LIMIT);
   if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
 }
@@ -187,7 +207,12 @@ void NcursesTerminal::enter() {
 
 void NcursesTerminal::restore() {
   if (!open_) return;
-  leave();
+  // The window grown at our request goes back to its old size; one the player has
+  // resized since stays as it is.
+  std::string sizeBack;
+  if (sizeAsked_ && windowSize() == sizeAsked_) sizeBack = resizeRequest(sizeFound_);
+  sizeAsked_.reset();
+  leave(sizeBack);
   open_ = false;
   reporting_ = MouseReporting::Off;
   delscreen(screen_);
@@ -199,11 +224,8 @@ void NcursesTerminal::restore() {
 }
 
 void NcursesTerminal::resized() {
-  winsize size{};
-  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
-  }
+  const std::optional<WindowSize> size = windowSize();
+  if (size && (size->rows != LINES || size->cols != COLS)) resize_term(size->rows, size->cols);
   show(true);
 }
 

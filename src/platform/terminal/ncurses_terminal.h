@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
@@ -15,6 +16,7 @@
 #include "platform/text_display.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/window_size_request.h"
 #include "platform/text/cell_grid.h"
 
 struct screen;
@@ -51,7 +53,8 @@ class NcursesTerminal final : public TextDisplay {
   // Output has gone out: a picture held back for a terminal that did not read goes now.
   void outputMoved();
   // Gives the terminal back for a while (a stop) and takes it again, with the picture.
-  void leave();
+  // `after`: bytes for the terminal once it is given back.
+  void leave(std::string_view after = {});
   void enter();
 
  private:
@@ -63,6 +66,8 @@ class NcursesTerminal final : public TextDisplay {
   void placeCursor();
   void resetScrollRegion();
   void applyMouseMask();
+  std::optional<WindowSize> windowSize() const;
+  void askForRoom();
 
   StderrOwner& quiet_;
   int inFd_;
@@ -88,6 +93,8 @@ class NcursesTerminal final : public TextDisplay {
   int cursorState_ = -1;       // last curs_set value, -1 unknown
   MouseReporting reporting_ = MouseReporting::Off;
   MouseEncoding mouseEncoding_ = MouseEncoding::None;
+  std::optional<WindowSize> sizeAsked_;  // the size the window was asked for, until given back
+  WindowSize sizeFound_;
 };
 
 }  // namespace gooibak
