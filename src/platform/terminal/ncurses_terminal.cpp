@@ -99,6 +99,10 @@ bool NcursesTerminal::open() {
   const int inputCopy = dup(inFd_);
   cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
   const std::optional<std::string> colourType = directColourTerminalType();
+  // A direct-colour variant chosen for COLORTERM writes the colon form, which some of the
+  // terminals that set COLORTERM ignore (qterminal); all of them read the semicolon form.
+  // A TERM that declares direct colour itself keeps its description's form.
+  output_.useSemicolonColours(colourType.has_value());
   screen_ = cursesInput_ == nullptr
                 ? nullptr
                 : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
