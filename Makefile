@@ -20,7 +20,7 @@ PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncu
                  console-setup-linux libpng-dev
 TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox locales
 DEB_PACKAGES := dpkg-dev file binutils lintian
 # The web build and its browser tests; npm only where no npm comes with the node at hand.
 WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)

@@ -32,6 +32,20 @@ int colourIndex(const VTermColor& colour, bool foreground) {
   return -2;  // a direct RGB colour: the game never sends one
 }
 
+// Latin-1 text as UTF-8; the C1 controls stay as they are.
+std::string fromLatin1(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xA0) {
+      appendUtf8(text, byte);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 void writeAll(int fd, const char* bytes, std::size_t len) {
   while (len > 0) {
     const ssize_t n = write(fd, bytes, len);
@@ -53,6 +67,8 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   unsetenv("NO_COLOR");
   unsetenv("COLORTERM");
   unsetenv("GOOIBAK_RESIZE");
+  // No locale of the test's environment: a test that needs one names it.
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) unsetenv(name);
   // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
   setenv("GOOIBAK_PALETTE", "terminal", 1);
   setenv("TERM", options.term.c_str(), 1);
@@ -85,6 +101,7 @@ struct VtermSession::Impl {
   int mouseMode = 0;
   std::size_t bytes = 0;
   std::string received;
+  bool latin1 = false;
   ColourSpaceFieldFix colourFix;
   std::string unsent;  // what sendWhileReading has not yet written
   std::size_t unsentFrom = 0;
@@ -148,7 +165,8 @@ struct VtermSession::Impl {
     }
     bytes += static_cast<std::size_t>(n);
     received.append(buffer, static_cast<std::size_t>(n));
-    feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    feed(latin1 ? fromLatin1(std::string_view(buffer, static_cast<std::size_t>(n)))
+                : std::string(buffer, static_cast<std::size_t>(n)));
     return true;
   }
 
@@ -220,7 +238,9 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
   fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
 
   impl_->vt = vterm_new(options.rows, options.columns);
-  vterm_set_utf8(impl_->vt, options.utf8 ? 1 : 0);
+  // libvterm's own 8-bit mode knows no Latin-1: the characters are handed on as UTF-8.
+  impl_->latin1 = !options.utf8;
+  vterm_set_utf8(impl_->vt, 1);
   vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
   impl_->state = vterm_obtain_state(impl_->vt);

@@ -26,7 +26,7 @@ struct VtermOptions {
   std::vector<std::pair<std::string, std::string>> env{};
   // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
   std::vector<int> closedDescriptors{};
-  // False: the terminal reads its input as single bytes (Latin-1), not as UTF-8.
+  // False: the terminal reads what the program writes as Latin-1, a character a byte.
   bool utf8 = true;
 };
 

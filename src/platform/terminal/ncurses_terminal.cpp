@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "platform/terminal/curses_colours.h"
+#include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_problem_text.h"
 #include "platform/text/ascii_glyph.h"
@@ -50,15 +53,46 @@ bool codesetIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// Glyphs need a UTF-8 character type. Terminals today speak UTF-8 whatever the locale
-// says, so in a plain C or Latin locale we switch the character type alone to C.UTF-8;
-// only where even that is missing do the glyphs fall back to ASCII stand-ins.
-bool chooseUnicodeLocale() {
-  std::setlocale(LC_ALL, "");
-  if (codesetIsUtf8()) return true;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8()) return true;
+// Glyphs as Unicode need a UTF-8 character type. Terminals today speak UTF-8 whatever
+// the locale says, so where none is chosen (C, POSIX) we switch the character type alone
+// to C.UTF-8. A locale of another character set that the player chose (Latin-1) tells
+// that the terminal speaks that set: there the terminal's own line-drawing set draws,
+// and ASCII stand-ins only where neither has a glyph.
+GlyphSet chooseGlyphSet() {
+  bool loaded = std::setlocale(LC_ALL, "") != nullptr;
+  if (!loaded) loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+  if (codesetIsUtf8()) return GlyphSet::Unicode;
+  const std::string_view named =
+      characterLocaleNamed(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (choseNonUtf8Locale(named, loaded)) return GlyphSet::LineDrawing;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8()) return GlyphSet::Unicode;
   std::setlocale(LC_CTYPE, "");
-  return false;
+  return GlyphSet::Ascii;
+}
+
+bool inCharacterSet(char32_t glyph) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return glyph >= 0x20 && std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
+}
+
+// How a glyph goes out in the glyph set: a character, and the attribute of the terminal's
+// line-drawing set where it is drawn from that. Only once curses has loaded the
+// description: its ACS table says which of the set the terminal has (the rest has
+// ASCII in it).
+static_assert(sizeof(attr_t) <= sizeof(NcursesTerminal::DrawnGlyph::attrs), "curses attributes fit");
+
+NcursesTerminal::DrawnGlyph drawnGlyph(char32_t glyph, GlyphSet set) {
+  if (glyph == 0) return {L' ', A_NORMAL};
+  if (set == GlyphSet::Unicode) return {static_cast<wchar_t>(glyph), A_NORMAL};
+  if (set == GlyphSet::LineDrawing) {
+    if (const std::optional<char> letter = lineDrawingLetter(glyph)) {
+      const chtype acs = NCURSES_ACS(*letter);
+      return {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<attr_t>(acs & A_ALTCHARSET)};
+    }
+    if (inCharacterSet(glyph)) return {static_cast<wchar_t>(glyph), A_NORMAL};
+  }
+  return {static_cast<wchar_t>(asciiGlyph(glyph)), A_NORMAL};
 }
 
 mmask_t maskFor(MouseReporting reporting) {
@@ -84,7 +118,7 @@ bool NcursesTerminal::open() {
     complain(quiet_, problem, inFd_, outFd_);
     return false;
   }
-  unicode_ = chooseUnicodeLocale();
+  glyphSet_ = chooseGlyphSet();
   if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
     output_.close();
     complain(quiet_, TerminalProblem::NotATerminal, inFd_, outFd_);
@@ -119,6 +153,9 @@ bool NcursesTerminal::open() {
   quietHold_.emplace(quiet_);
 
   set_term(screen_);
+  for (int code = 0; code < static_cast<int>(glyphs_.size()); ++code) {
+    glyphs_[static_cast<std::size_t>(code)] = drawnGlyph(cp437Glyph(static_cast<std::uint8_t>(code)), glyphSet_);
+  }
   // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
   setGameModes();
   noecho();
@@ -307,11 +344,10 @@ void NcursesTerminal::drawCell(int row, int column, Cell cell) {
     const int allocated = alloc_pair(look.fg, look.bg);
     pair = allocated > 0 ? static_cast<short>(allocated) : 0;
   }
-  const char32_t glyph = cp437Glyph(cell.ch);
-  wchar_t text[2] = {unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(asciiGlyph(glyph)), 0};
-  if (text[0] == 0) text[0] = L' ';
+  const DrawnGlyph& glyph = glyphs_[cell.ch];
+  const wchar_t text[2] = {glyph.ch, 0};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
+  setcchar(&cc, text, attrs | glyph.attrs, pair, nullptr);
   const ScreenOffset at = offset();
   mvwadd_wch(stdscr, at.row + row - 1, at.column + column - 1, &cc);
 }

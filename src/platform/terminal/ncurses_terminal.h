@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/process/stderr_owner.h"
 #include "platform/text_display.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/window_size_request.h"
 #include "platform/text/cell_grid.h"
@@ -25,6 +27,13 @@ namespace gooibak {
 
 class NcursesTerminal final : public TextDisplay {
  public:
+  // How a CP437 code goes out: a character, with curses' attribute of the terminal's
+  // line-drawing set where it is drawn from that.
+  struct DrawnGlyph {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;
+  };
+
   // The terminal the program reads from and writes to; standard error is kept quiet
   // through `quiet` while the game is on it.
   explicit NcursesTerminal(StderrOwner& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
@@ -76,7 +85,8 @@ class NcursesTerminal final : public TextDisplay {
   std::FILE* cursesInput_ = nullptr;
   bool open_ = false;
   bool left_ = false;  // given back for a while
-  bool unicode_ = true;
+  GlyphSet glyphSet_ = GlyphSet::Unicode;
+  std::array<DrawnGlyph, 256> glyphs_{};
   ColourDepth depth_ = ColourDepth::None;
   BlinkShown blink_ = BlinkShown::Blinking;
   std::optional<StderrOwner::Hold> quietHold_;
