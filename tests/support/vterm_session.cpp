@@ -445,6 +445,11 @@ bool VtermSession::flowControl() const {
   return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_iflag & IXON) != 0;
 }
 
+bool VtermSession::echoes() const {
+  termios modes{};
+  return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 void VtermSession::paste(std::string_view text) {
   vterm_keyboard_start_paste(impl_->vt);
   sendKeys(text);
@@ -466,6 +471,11 @@ pid_t VtermSession::pid() const { return impl_->pid; }
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
 
 const std::string& VtermSession::received() const { return impl_->received; }
+
+bool VtermSession::hasWritten() const {
+  int waiting = 0;
+  return impl_->bytes > 0 || (impl_->master >= 0 && ioctl(impl_->master, FIONREAD, &waiting) == 0 && waiting > 0);
+}
 
 namespace {
 

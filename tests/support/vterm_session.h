@@ -104,6 +104,8 @@ class VtermSession {
   bool bracketedPaste() const;
   // Whether the terminal's line discipline does flow control (Ctrl-S stops output).
   bool flowControl() const;
+  // Whether it echoes what is typed.
+  bool echoes() const;
   // Pastes the text as the terminal does: between markers when bracketed paste is on.
   void paste(std::string_view text);
   // Waits for the program to end without reading its output, as a terminal that has
@@ -112,6 +114,7 @@ class VtermSession {
 
   pid_t pid() const;
   std::size_t bytesReceived() const;  // everything the program has written so far
+  bool hasWritten() const;            // read or waiting to be read
   const std::string& received() const;  // the bytes themselves
 
  private:

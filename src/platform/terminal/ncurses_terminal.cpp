@@ -111,16 +111,35 @@ NcursesTerminal::NcursesTerminal(StderrOwner& quiet, int inFd, int outFd) : quie
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
+void NcursesTerminal::holdEcho() {
+  if (open_ || echoHeld_ || isatty(inFd_) != 1) return;
+  termios modes{};
+  if (tcgetattr(inFd_, &modes) != 0) return;
+  savedModes_ = modes;
+  modesSaved_ = echoHeld_ = true;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  tcsetattr(inFd_, TCSANOW, &modes);
+}
+
+void NcursesTerminal::releaseEcho() {
+  if (!echoHeld_) return;
+  echoHeld_ = false;
+  tcsetattr(inFd_, TCSANOW, &savedModes_);
+}
+
 bool NcursesTerminal::open() {
   if (open_) return true;
   const TerminalProblem problem = probeTerminal(inFd_, outFd_);
   if (problem != TerminalProblem::None) {
+    releaseEcho();
     complain(quiet_, problem, inFd_, outFd_);
     return false;
   }
   glyphSet_ = chooseGlyphSet();
-  if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
+  // With echo held since the calibration, the modes as found are saved already.
+  if ((!echoHeld_ && tcgetattr(inFd_, &savedModes_) != 0) || !output_.open(outFd_)) {
     output_.close();
+    releaseEcho();
     complain(quiet_, TerminalProblem::NotATerminal, inFd_, outFd_);
     return false;
   }
@@ -145,6 +164,7 @@ bool NcursesTerminal::open() {
     else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
     output_.close();
+    releaseEcho();
     complain(quiet_, TerminalProblem::UnknownTerm, inFd_, outFd_);
     return false;
   }
@@ -153,6 +173,8 @@ bool NcursesTerminal::open() {
   quietHold_.emplace(quiet_);
 
   set_term(screen_);
+  // The game's modes take over from here; restore() puts back the ones found.
+  echoHeld_ = false;
   for (int code = 0; code < static_cast<int>(glyphs_.size()); ++code) {
     glyphs_[static_cast<std::size_t>(code)] = drawnGlyph(cp437Glyph(static_cast<std::uint8_t>(code)), glyphSet_);
   }
@@ -247,7 +269,10 @@ void NcursesTerminal::enter() {
 }
 
 void NcursesTerminal::restore() {
-  if (!open_) return;
+  if (!open_) {
+    releaseEcho();
+    return;
+  }
   // The window grown at our request goes back to its old size; one the player has
   // resized since stays as it is.
   std::string sizeBack;

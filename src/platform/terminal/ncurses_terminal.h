@@ -41,6 +41,9 @@ class NcursesTerminal final : public TextDisplay {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // Until the terminal is taken over (the calibration), keys typed are not shown on the
+  // shell's screen; they wait to be read. open() and restore() give echo back.
+  void holdEcho();
   // Takes the terminal over. False (and one line on standard error) when it is unusable.
   bool open();
   bool isOpen() const { return open_; }
@@ -77,6 +80,7 @@ class NcursesTerminal final : public TextDisplay {
   void applyMouseMask();
   std::optional<WindowSize> windowSize() const;
   void askForRoom();
+  void releaseEcho();
 
   StderrOwner& quiet_;
   int inFd_;
@@ -92,6 +96,7 @@ class NcursesTerminal final : public TextDisplay {
   std::optional<StderrOwner::Hold> quietHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
+  bool echoHeld_ = false;  // echo off before the terminal is ours; savedModes_ as found
   TerminalOutput output_;
 
   FrameCopy latest_;           // the last frame the game gave
