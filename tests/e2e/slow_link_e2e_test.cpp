@@ -62,6 +62,19 @@ void expectDigitPlaysAfterHalfAReply(VtermSession& s, const RulesGame& start, in
   EXPECT_TRUE(showsPicture(s, boardPicture(play(start, {column}).rules), STEP, BOARD_REGION));
 }
 
+// At the first column question: none of the splits plays, then a digit typed after half a
+// reply does.
+void expectOnlyTheDigitPlays(VtermSession& s, const std::vector<Split>& splits, int column) {
+  const RulesGame start = startGame('j');
+  for (const Split& split : splits) {
+    SCOPED_TRACE(split.name);
+    send(s, split);
+    expectNothingPlayed(s, start);
+  }
+  expectDigitPlaysAfterHalfAReply(s, start, column);
+  endAndExpectRestored(s);
+}
+
 TEST(SlowLink, KeysCutAfterTheirEscapeOrSentAByteAtATimeThrowNoStone) {
   std::vector<Split> splits;
   for (const auto gap : {500ms, 1000ms, 2000ms}) {
@@ -71,17 +84,9 @@ TEST(SlowLink, KeysCutAfterTheirEscapeOrSentAByteAtATimeThrowNoStone) {
     splits.push_back({"F12" + after, {{0ms, "\x1b"}, {gap, "[24~"}}});
   }
   splits.push_back(byteByByte("Ctrl-Up a byte every 450 ms", "\x1b[1;5A", 450ms));
-
-  const RulesGame start = startGame('j');
   VtermSession s({.args = {"-m", "-s", "-g"}});
   ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-  for (const Split& split : splits) {
-    SCOPED_TRACE(split.name);
-    send(s, split);
-    expectNothingPlayed(s, start);
-  }
-  expectDigitPlaysAfterHalfAReply(s, start, 6);
-  endAndExpectRestored(s);
+  expectOnlyTheDigitPlays(s, splits, 6);
 }
 
 TEST(SlowLink, RepliesCutAfterTheirEscapeNeitherPlayNorEndTheGame) {
@@ -91,35 +96,25 @@ TEST(SlowLink, RepliesCutAfterTheirEscapeNeitherPlayNorEndTheGame) {
       {"a colour answer after 2 s", {{0ms, "\x1b"}, {2s, "]11;rgb:0000/0000/aaaa\x1b\\"}}},
       byteByByte("device attributes a byte every 450 ms", "\x1b[?62;22c", 450ms),
   };
-  const RulesGame start = startGame('j');
   VtermSession s({.args = {"-m", "-s", "-g"}});
   ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-  for (const Split& split : splits) {
-    SCOPED_TRACE(split.name);
-    send(s, split);
-    expectNothingPlayed(s, start);
-  }
-  expectDigitPlaysAfterHalfAReply(s, start, 3);
-  endAndExpectRestored(s);
+  expectOnlyTheDigitPlays(s, splits, 3);
 }
 
 TEST(SlowLink, AMotionReportCutAfterItsEscapeThrowsNoStone) {
-  const RulesGame start = startGame('j');
   VtermSession s({.args = {"-s", "-g"}});
   ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
   // The pointer off the board, where the board's picture does not see it.
   s.mouseMove(2, 80);
-  ASSERT_TRUE(showsPicture(s, boardPicture(start.rules), STEP, BOARD_REGION));
-  // Motion to text row 10, column 35 and on to column 41: the digits of either would be
-  // columns if read as keys.
-  for (const std::string& report : {std::string("[<35;35;10M"), std::string("[<35;41;12M")}) {
-    SCOPED_TRACE(report);
-    send(s, {report, {{0ms, "\x1b"}, {1s, report}}});
-    expectNothingPlayed(s, start);
+  ASSERT_TRUE(showsPicture(s, boardPicture(startGame('j').rules), STEP, BOARD_REGION));
+  // Motion to text row 10, column 35 and on to row 12, column 41: the digits of either
+  // would be columns if read as keys.
+  std::vector<Split> splits;
+  for (const std::string report : {"[<35;35;10M", "[<35;41;12M"}) {
+    splits.push_back({report, {{0ms, "\x1b"}, {1s, report}}});
   }
-  expectDigitPlaysAfterHalfAReply(s, start, 2);
-  endAndExpectRestored(s);
+  expectOnlyTheDigitPlays(s, splits, 2);
 }
 
 }  // namespace

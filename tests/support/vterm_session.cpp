@@ -67,6 +67,9 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   unsetenv("NO_COLOR");
   unsetenv("COLORTERM");
   unsetenv("GOOIBAK_RESIZE");
+  // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a few
+  // bytes to the end where none answers).
+  setenv("NCURSES_GPM_TERMS", "", 1);
   // No locale of the test's environment: a test that needs one names it.
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) unsetenv(name);
   // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
