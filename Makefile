@@ -30,7 +30,7 @@ DEB_PACKAGES := $(GAME_PACKAGES) dpkg-dev file binutils lintian
 TEST_PACKAGES := $(sort $(GAME_PACKAGES) $(WEB_PACKAGES) $(DEB_PACKAGES) \
                  libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 \
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 locales \
                  chromium $(if $(shell command -v npm),,npm))
 TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web

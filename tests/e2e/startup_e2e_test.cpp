@@ -6,6 +6,7 @@
 #include <csignal>
 #include <optional>
 #include <regex>
+#include <thread>
 
 #include "support/piped_run.h"
 #include "support/vterm_checks.h"
@@ -232,6 +233,53 @@ TEST(Start, EndsAtOnceOnTerminatingSignals) {
     c.end(s);
     EXPECT_EQ(s.waitForExit(5s), c.status);
     EXPECT_TRUE(terminalGivenBack(s));
+  }
+}
+
+// Echo off while the program has written nothing yet: during the calibration.
+bool echoOffDuringTheCalibration(VtermSession& s) {
+  const auto deadline = std::chrono::steady_clock::now() + START;
+  while (std::chrono::steady_clock::now() < deadline && !s.hasWritten()) {
+    if (!s.echoes()) return !s.hasWritten();
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+TEST(Calibration, KeysTypedMeanwhileAreNotEchoedAndEchoComesBackOnEveryPath) {
+  {
+    SCOPED_TRACE("a key and a terminal's answer typed during the calibration, then a game");
+    VtermSession s({.args = {"-m", "-s", "-g"}});
+    ASSERT_TRUE(echoOffDuringTheCalibration(s)) << "echo stayed on during the calibration";
+    s.sendKeys("x\x1b[?62;22c");
+    ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", RULES)) << s.screenText();
+    s.sendKeys("je");
+    ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", START)) << s.screenText();
+    s.sendKeys("n");
+    EXPECT_EQ(s.waitForExit(5s), 0);
+    EXPECT_TRUE(terminalGivenBack(s));
+    // The shell's screen: the calibration line alone, nothing typed before it.
+    EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION))) << s.rowText(1);
+    EXPECT_EQ(trimmed(s.rowText(2)), "");
+  }
+  struct Case {
+    const char* name;
+    VtermOptions options;
+    std::function<void(VtermSession&)> during;
+    int status;
+  } cases[] = {
+      {"a signal", {}, [](VtermSession& s) { s.signal(SIGTERM); }, 128 + SIGTERM},
+      {"Ctrl-C typed", {}, [](VtermSession& s) { s.sendKeys("\x03"); }, 128 + SIGINT},
+      {"an unknown terminal type", {.term = "gooibak-no-such-terminal", .columns = WIDE}, [](VtermSession&) {}, 2},
+      {"the usage text", {.args = {"-?"}}, [](VtermSession&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtermSession s(c.options);
+    ASSERT_TRUE(echoOffDuringTheCalibration(s));
+    c.during(s);
+    EXPECT_EQ(s.waitForExit(START), c.status);
+    EXPECT_TRUE(s.echoes());
   }
 }
 

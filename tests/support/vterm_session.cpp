@@ -32,6 +32,20 @@ int colourIndex(const VTermColor& colour, bool foreground) {
   return -2;  // a direct RGB colour: the game never sends one
 }
 
+// Latin-1 text as UTF-8; the C1 controls stay as they are.
+std::string fromLatin1(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xA0) {
+      appendUtf8(text, byte);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 void writeAll(int fd, const char* bytes, std::size_t len) {
   while (len > 0) {
     const ssize_t n = write(fd, bytes, len);
@@ -52,6 +66,12 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   unsetenv("COLUMNS");
   unsetenv("NO_COLOR");
   unsetenv("COLORTERM");
+  unsetenv("GOOIBAK_RESIZE");
+  // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a few
+  // bytes to the end where none answers).
+  setenv("NCURSES_GPM_TERMS", "", 1);
+  // No locale of the test's environment: a test that needs one names it.
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) unsetenv(name);
   // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
   setenv("GOOIBAK_PALETTE", "terminal", 1);
   setenv("TERM", options.term.c_str(), 1);
@@ -92,6 +112,8 @@ struct VtermSession::Impl {
   bool cursorVisible = true;
   int mouseMode = 0;
   std::size_t bytes = 0;
+  std::string received;
+  bool latin1 = false;
   ColourSpaceFieldFix colourFix;
   std::string unsent;  // what sendWhileReading has not yet written
   std::size_t unsentFrom = 0;
@@ -155,7 +177,9 @@ struct VtermSession::Impl {
       return false;
     }
     bytes += static_cast<std::size_t>(n);
-    feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    received.append(buffer, static_cast<std::size_t>(n));
+    feed(latin1 ? fromLatin1(std::string_view(buffer, static_cast<std::size_t>(n)))
+                : std::string(buffer, static_cast<std::size_t>(n)));
     return true;
   }
 
@@ -234,6 +258,8 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
   fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
 
   impl_->vt = vterm_new(options.rows, options.columns);
+  // libvterm's own 8-bit mode knows no Latin-1: the characters are handed on as UTF-8.
+  impl_->latin1 = !options.utf8;
   vterm_set_utf8(impl_->vt, 1);
   vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
@@ -447,6 +473,11 @@ bool VtermSession::lineModesAsFound() const {
          modes.c_lflag == start.c_lflag && std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(start.c_cc));
 }
 
+bool VtermSession::echoes() const {
+  termios modes{};
+  return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 void VtermSession::paste(std::string_view text) {
   vterm_keyboard_start_paste(impl_->vt);
   sendKeys(text);
@@ -466,6 +497,13 @@ std::optional<int> VtermSession::waitForExitUnread(Duration timeout) {
 pid_t VtermSession::pid() const { return impl_->pid; }
 
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
+
+const std::string& VtermSession::received() const { return impl_->received; }
+
+bool VtermSession::hasWritten() const {
+  int waiting = 0;
+  return impl_->bytes > 0 || (impl_->master >= 0 && ioctl(impl_->master, FIONREAD, &waiting) == 0 && waiting > 0);
+}
 
 namespace {
 
