@@ -33,7 +33,7 @@ class WebDisplay final : public TextDisplay, public InputPump {
   // Yields to the browser; the page wakes it on input or at the deadline.
   void waitUntil(std::optional<TimePoint> deadline) override;
   // The page offers the question's keys, and reads the board out from its next picture.
-  void setQuestionKeys(std::string_view keys) override;
+  void setQuestionKeys(std::string_view keys, Toggles toggles) override;
 
   // The screen is shown from open() on; until then present() shows nothing.
   void open() { open_ = true; }

@@ -17,8 +17,9 @@ void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
 
-// The keys the game takes now (a question stands), or none: the page offers only these.
-void gooibak_page_question(const char* keys);
+// The keys the game takes now (a question stands), or none: the page offers only these,
+// its toggle keys pressed while their setting is on (the sound, the fast display).
+void gooibak_page_question(const char* keys, int soundOn, int fastDisplay);
 // A text the screen has just shown, for a screen reader: as shown, and in English (or "").
 void gooibak_page_say(const char* dutch, const char* english);
 // The board read out, a line a column: Dutch, a tab, English.
