@@ -25,9 +25,11 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 }  // namespace
 
-void WebDisplay::present(const Frame& frame) {
+void WebDisplay::present(const Frame& game) {
   if (!open_) return;
-  speak(frame);
+  speak(game);
+  const Frame frame{game.grid, game.cursor, game.cursorVisible,
+                    gooibak_page_pointer_shown() != 0 ? game.pointer : std::nullopt, game.pointerShape};
   if (shown_ && FrameCopy::of(frame) == *shown_) return;
   const std::vector<CellRect> changed =
       shown_ ? changedCells(shown_->frame(), frame) : std::vector<CellRect>{{1, 1, SCREEN_ROWS, SCREEN_COLUMNS}};

@@ -24,7 +24,8 @@ class WebDisplay final : public TextDisplay, public InputPump {
 
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only the cells that changed; blinking is the page's from then on. What the
-  // screen says goes to the page's screen reader.
+  // screen says goes to the page's screen reader. The pointer is left out where the page
+  // has no mouse to show it for.
   void present(const Frame& frame) override;
   void setMouseReporting(MouseReporting reporting) override { reporting_ = reporting; }
   void restore() override;

@@ -14,6 +14,9 @@ extern "C" {
 // phases differ; the page puts only those into its canvas.
 void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff, int differ, const int* changed,
                        int changedCount, const int* blinking, int blinkingCount);
+// Whether the mouse pointer is drawn: not on a page whose only pointer is touch until a
+// mouse has moved on it.
+int gooibak_page_pointer_shown();
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
 

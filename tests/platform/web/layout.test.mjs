@@ -48,7 +48,8 @@ async function checkButtons(page, question, where) {
 test(`a whole game with the page's buttons, ${shape} ${viewport.width} x ${viewport.height}`, async () => {
   const session = await start();
   try {
-    const s = scenario('layout');
+    // A touch screen shows no mouse pointer: the pictures of the same game without it.
+    const s = scenario(viewport.hasTouch ? 'layoutTouch' : 'layout');
     const page = await openAtFirstQuestion(session, s, { viewport });
     await checkButtons(page, checkpoint(scenario('pages'), 'rules').question, 'rules page');
     const press = async (key) => {

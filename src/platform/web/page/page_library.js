@@ -40,11 +40,15 @@ mergeInto(LibraryManager.library, {
     keysShown: null,
     boardLines: [],
     opened: false,
+    // A page whose only pointer is touch shows no mouse pointer until a mouse moves on it.
+    touchOnly: false,
+    mouseSeen: false,
 
     attach: function() {
       var page = GooibakPage;
       var canvas = document.getElementById('screen');
       page.context = canvas.getContext('2d');
+      page.touchOnly = matchMedia('(any-pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
       document.addEventListener('keydown', function(e) { page.onKey(e); });
       canvas.addEventListener('pointerdown', function(e) { page.onPointer(e, 1, 0); });
       canvas.addEventListener('pointerup', function(e) { page.onPointer(e, 0, 1); });
@@ -88,6 +92,7 @@ mergeInto(LibraryManager.library, {
     // no news.
     onPointer: function(e, pressed, released) {
       var page = GooibakPage;
+      if (e.pointerType === 'mouse') page.mouseSeen = true;
       if ((pressed || released) && e.pointerType === 'mouse' && e.button !== 0) return;
       if (pressed) {
         page.startAudio();
@@ -381,6 +386,11 @@ mergeInto(LibraryManager.library, {
   gooibak_page_question__deps: ['$GooibakPage'],
   gooibak_page_question: function(keys, soundOn, fastDisplay) {
     GooibakPage.setQuestion(UTF8ToString(keys), {soundOn: soundOn !== 0, fastDisplay: fastDisplay !== 0});
+  },
+
+  gooibak_page_pointer_shown__deps: ['$GooibakPage'],
+  gooibak_page_pointer_shown: function() {
+    return !GooibakPage.touchOnly || GooibakPage.mouseSeen ? 1 : 0;
   },
 
   gooibak_page_say__deps: ['$GooibakPage'],
