@@ -9,7 +9,7 @@ test('no pointer on a touch screen until a mouse moves', async () => {
   const session = await start();
   try {
     const s = scenario('touchPointer');
-    const page = await openAtFirstQuestion(session, s, { viewport: VIEWPORTS.landscape });
+    const page = await openAtFirstQuestion(session, s, { viewport: VIEWPORTS['phone-844x390'] });
     await give(page, s, s.steps[0]);  // j: the first turn, the whole board without a pointer
     await waitForPicture(page, s, 'step0');
     await give(page, s, s.steps[1]);  // a mouse over the board
