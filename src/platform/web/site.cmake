@@ -31,11 +31,25 @@ file(COPY_FILE ${PROGRAM}/gooibak.js ${SITE}/${GOOIBAK_JS} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${PROGRAM}/gooibak.wasm ${SITE}/${GOOIBAK_WASM} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${NOTICE} ${SITE}/font-copyright.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
+file(GLOB icons RELATIVE ${SITE} ${SITE}/icons/*)
+list(SORT icons)
+
+# The build's name, which the page carries: from everything the page is made of, so that
+# an open page can tell a worker of another build from its own.
+set(build_contents "${GOOIBAK_JS} ${GOOIBAK_WASM}\n")
+foreach(file ${PAGE}/index.html ${SITE}/manifest.webmanifest ${SITE}/font-copyright.txt)
+  file(SHA256 ${file} hash)
+  string(APPEND build_contents "${hash}\n")
+endforeach()
+foreach(name IN LISTS icons)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND build_contents "${name} ${hash}\n")
+endforeach()
+string(SHA256 GOOIBAK_BUILD "${build_contents}")
+string(SUBSTRING ${GOOIBAK_BUILD} 0 16 GOOIBAK_BUILD)
 configure_file(${PAGE}/index.html ${SITE}/index.html @ONLY)
 
 # What the worker keeps: everything the page uses, the icons as they were drawn.
-file(GLOB icons RELATIVE ${SITE} ${SITE}/icons/*)
-list(SORT icons)
 set(kept index.html ${GOOIBAK_JS} ${GOOIBAK_WASM} manifest.webmanifest font-copyright.txt ${icons})
 set(contents "")
 set(GOOIBAK_KEPT "")
