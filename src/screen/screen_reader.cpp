@@ -34,6 +34,13 @@ constexpr std::array<Translation, 7> TRANSLATIONS{{
     {"Gelijk spel!!!", "A draw: the board is full."},
 }};
 
+// A toggle's new state, said as the page's keys name the toggles.
+Spoken soundSaid(bool on) { return on ? Spoken{"Geluid aan", "Sound on."} : Spoken{"Geluid uit", "Sound off."}; }
+Spoken fastSaid(bool on) {
+  return on ? Spoken{"Snel aan", "Fast display on: stones are placed without the fall."}
+            : Spoken{"Snel uit", "Fast display off: stones fall into place."};
+}
+
 bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 bool letter(const Cell& cell) { return cell.ch < 128 && std::isalpha(cell.ch) != 0; }
 
@@ -128,7 +135,13 @@ int computerStones(const CellGrid& grid) {
 
 }  // namespace
 
-void ScreenReader::asked(std::string_view keys) {
+void ScreenReader::asked(std::string_view keys, Toggles toggles) {
+  if (!keys.empty()) {
+    // Only the column question's own keys flip a toggle, and it is asked again at once.
+    if (toggles_ && toggles.soundOn != toggles_->soundOn) toggled_.push_back(soundSaid(toggles.soundOn));
+    if (toggles_ && toggles.fastDisplay != toggles_->fastDisplay) toggled_.push_back(fastSaid(toggles.fastDisplay));
+    toggles_ = toggles;
+  }
   questionPending_ = !keys.empty();
   // Every answer blanks the message row, so a message written after it is news even when
   // it reads as the one before.
@@ -169,7 +182,11 @@ std::vector<Spoken> ScreenReader::shown(const Frame& frame) {
   if (questionPending_) {
     questionPending_ = false;
     sayComputerMove();
-    if (std::string question = questionAt(grid_, frame.cursor); hasLetter(question)) {
+    if (!toggled_.empty()) {
+      // The same question again, after a toggle: its new state is the news.
+      said.insert(said.end(), toggled_.begin(), toggled_.end());
+      toggled_.clear();
+    } else if (std::string question = questionAt(grid_, frame.cursor); hasLetter(question)) {
       said.push_back(translated(std::move(question)));
     }
   }

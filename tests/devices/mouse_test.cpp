@@ -292,8 +292,8 @@ TEST(PickColumnWithMouse, TheQuestionsKeysStandFromItsFirstWaitToTheAnswer) {
     const int waitsDuring = m.host.pump.waits - waitsBefore;
     m.pauseFor(50ms);
     ASSERT_GE(waitsDuring, 1);
-    EXPECT_EQ(m.host.pump.questions, (std::vector<Q>{{m.at(50ms), "12345678gnqse", waitsBefore},
-                                                     {m.at(100ms), "", waitsBefore + waitsDuring}}));
+    EXPECT_EQ(m.host.pump.questions, (std::vector<Q>{{m.at(50ms), "12345678gnqse", waitsBefore, {}},
+                                                     {m.at(100ms), "", waitsBefore + waitsDuring, {}}}));
   }
 }
 

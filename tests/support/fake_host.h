@@ -98,15 +98,16 @@ class FakePump final : public InputPump {
   }
   bool scriptDone() const { return events_.empty(); }
 
-  void setQuestionKeys(std::string_view keys) override {
-    questions.push_back({clock_.now(), std::string(keys), waits});
+  void setQuestionKeys(std::string_view keys, Toggles toggles) override {
+    questions.push_back({clock_.now(), std::string(keys), waits, toggles});
   }
-  // Every change of the question's keys, with its moment and the waits before it: an
-  // empty set when one ended.
+  // Every change of the question's keys, with its moment, the waits before it and the
+  // toggles as they stood: an empty set when one ended.
   struct Question {
     TimePoint at;
     std::string keys;
     int waitsBefore = 0;
+    Toggles toggles;
     friend bool operator==(const Question&, const Question&) = default;
   };
   std::vector<Question> questions;

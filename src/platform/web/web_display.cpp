@@ -25,9 +25,11 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 }  // namespace
 
-void WebDisplay::present(const Frame& frame) {
+void WebDisplay::present(const Frame& game) {
   if (!open_) return;
-  speak(frame);
+  speak(game);
+  const Frame frame{game.grid, game.cursor, game.cursorVisible,
+                    gooibak_page_pointer_shown() != 0 ? game.pointer : std::nullopt, game.pointerShape};
   if (shown_ && FrameCopy::of(frame) == *shown_) return;
   const std::vector<CellRect> changed =
       shown_ ? changedCells(shown_->frame(), frame) : std::vector<CellRect>{{1, 1, SCREEN_ROWS, SCREEN_COLUMNS}};
@@ -44,11 +46,11 @@ void WebDisplay::present(const Frame& frame) {
                     static_cast<int>(changed.size()), blinking_.data(), static_cast<int>(blinking.size()));
 }
 
-void WebDisplay::setQuestionKeys(std::string_view keys) {
-  narrator_.asked(keys);
+void WebDisplay::setQuestionKeys(std::string_view keys, Toggles toggles) {
+  narrator_.asked(keys, toggles);
   asked_ = asked_ || !keys.empty();
   const std::string text(keys);
-  gooibak_page_question(text.c_str());
+  gooibak_page_question(text.c_str(), toggles.soundOn ? 1 : 0, toggles.fastDisplay ? 1 : 0);
 }
 
 void WebDisplay::speak(const Frame& frame) {
@@ -64,7 +66,7 @@ void WebDisplay::restore() {
   if (!open_) return;
   open_ = false;
   shown_.reset();
-  gooibak_page_question("");
+  gooibak_page_question("", 0, 0);
   gooibak_page_close_screen();
 }
 
