@@ -1,9 +1,11 @@
 // The page on phones on their side and upright, with the browser's bars and without, on a
 // tablet and on a desktop: a whole game played with the page's keys alone, tapped on a
 // phone, clicked elsewhere.
-// - The screen is as large as the shape allows: on its side as tall as the window, or as
-//   wide as a column of keys beside it leaves (text cells at least 90 % of
-//   min(height, (width - 120) x 3/4) / 25); upright as wide as the window (width x 3/4 / 25).
+// - The screen is as large as the shape allows: a phone on its side as tall as the window,
+//   or as wide as a column of keys beside it leaves (text cells at least 90 % of
+//   min(height, (width - 120) x 3/4) / 25); upright as wide as the window (width x 3/4 / 25);
+//   a tablet or a desktop as large as the window leaves above two rows of keys under it
+//   (90 % of min(width x 3/4, height - 132) / 25).
 // - At each question the keys offered are its keys, each at least 44 x 44 CSS pixels,
 //   inside the window, clear of each other and of the screen; where the column keys stand
 //   under the screen, each is under its column.
@@ -21,12 +23,15 @@ const viewport = VIEWPORTS[shape];
 if (!viewport) throw new Error(`no viewport ${shape}: one of ${Object.keys(VIEWPORTS).join(' ')}`);
 const SMALLEST = 44;
 const KEYS_BESIDE = 120;
+const KEYS_UNDER = 132;  // the column buttons and the bar of the question's keys
 const SHARE = 0.9;
 const ROWS = 25;
 
 // The height of a text cell the shape must give at least.
-function leastCellHeight({ width, height }) {
-  const screenHeight = width > height ? Math.min(height, (width - KEYS_BESIDE) * 3 / 4) : width * 3 / 4;
+function leastCellHeight({ width, height, isMobile }) {
+  let screenHeight = width * 3 / 4;
+  if (!isMobile) screenHeight = Math.min(screenHeight, height - KEYS_UNDER);
+  else if (width > height) screenHeight = Math.min(height, (width - KEYS_BESIDE) * 3 / 4);
   return SHARE * screenHeight / ROWS;
 }
 

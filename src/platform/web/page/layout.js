@@ -1,14 +1,19 @@
 // Sizes the page's screen and places its keys, at load and at every resize (put into the
 // page while building): as large a screen as the window allows, with the keys under it (a button under each of the board's columns, text columns 6k + 3
 // to 6k + 7 of 80, and the question's keys in a bar at the foot) or in a grid beside or
-// under it, whichever leaves the larger screen; the buttons under their columns where
-// the screen is as large either way. No key is smaller than 44 x 44 or covers another.
+// under it, whichever leaves the larger screen; the buttons under their columns, each
+// under the column it throws into and with the meaning of the question's keys written
+// out, wherever their screen is nearly as large (a desktop, a tablet, a phone upright),
+// the grid only where they would cost the screen much more (a phone on its side). No key
+// is smaller than 44 x 44 or covers another.
 (function() {
   var KEY = 48, SMALLEST = 44, TALLEST = 64, WIDEST = 120, GAP = 4, TIGHT_GAP = 2, MARGIN = 8, BAR = 64;
   var ROW = KEY + GAP, FOOT = BAR + 2 * MARGIN;
   var COLUMN_KEYS = 8, QUESTION_KEYS = 3;  // the most keys a question has, beside the help
   // The grid's keys show their meaning where it fits.
   var LABELLED_WIDTH = 72, LABELLED_HEIGHT = 56;
+  // The share of the grid's screen that the buttons under their columns may leave.
+  var UNDER_SHARE = 0.8;
   var game = document.getElementById('game');
   var columns = document.querySelectorAll('#columns button');
   var helpKey = document.getElementById('help-open');
@@ -170,7 +175,7 @@
     var under = widest(width, height - FOOT);
     var grid = better(gridBeside(width, height) || { screen: 0, wide: 0, tall: 0, gap: 0 },
                       gridUnder(width, height));
-    if (under >= grid.screen) {
+    if (under >= grid.screen * UNDER_SHARE) {
       layOutUnder(width, under);
     } else {
       layOutGrid(width, height, grid);
