@@ -18,6 +18,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/child_environment.h"
 #include "support/colour_space_field.h"
 #include "support/utf8.h"
 
@@ -56,31 +57,42 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   }
 }
 
-[[noreturn]] void runChild(const VtermOptions& options, const std::string& program) {
-  // A clean slate: default signal handling, nothing blocked, no inherited size override.
+// What the child gets, made whole before the fork (see child_environment.h).
+struct ChildStart {
+  explicit ChildStart(const VtermOptions& options, const std::string& program)
+      : environment(settings(options),
+                    // No inherited size override, colours or locale of the test's: a test
+                    // that needs one names it.
+                    {"LINES", "COLUMNS", "NO_COLOR", "COLORTERM", "GOOIBAK_RESIZE", "LC_ALL", "LC_CTYPE", "LANG",
+                     "LOCPATH"}),
+        argv([&] {
+          std::vector<std::string> all{program};
+          all.insert(all.end(), options.args.begin(), options.args.end());
+          return all;
+        }()),
+        args(childArguments(argv)) {}
+  static ChildEnvironment::Changes settings(const VtermOptions& options) {
+    // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a
+    // few bytes to the end where none answers). The theme's sixteen indices, as most tests
+    // read them; colour tests ask for the PC's own.
+    ChildEnvironment::Changes set{{"NCURSES_GPM_TERMS", ""}, {"GOOIBAK_PALETTE", "terminal"}, {"TERM", options.term}};
+    for (const auto& change : options.env) {
+      std::erase_if(set, [&](const auto& e) { return e.first == change.first; });
+      set.push_back(change);
+    }
+    return set;
+  }
+  ChildEnvironment environment;
+  std::vector<std::string> argv;
+  std::vector<char*> args;
+};
+
+[[noreturn]] void runChild(const VtermOptions& options, const ChildStart& start) {
+  // A clean slate: default signal handling, nothing blocked.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  unsetenv("NO_COLOR");
-  unsetenv("COLORTERM");
-  unsetenv("GOOIBAK_RESIZE");
-  // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a few
-  // bytes to the end where none answers).
-  setenv("NCURSES_GPM_TERMS", "", 1);
-  // No locale of the test's environment: a test that needs one names it.
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) unsetenv(name);
-  // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
-  setenv("GOOIBAK_PALETTE", "terminal", 1);
-  setenv("TERM", options.term.c_str(), 1);
-  for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
-
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
   // Nothing of the test's own beyond the three: a limit on descriptors counts the program's.
   close_range(3, ~0U, 0);
   for (const int fd : options.closedDescriptors) close(fd);
@@ -91,7 +103,7 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
       close(fd);
     }
   }
-  execv(program.c_str(), argv.data());
+  execve(start.args[0], start.args.data(), start.environment.envp());
   _exit(127);
 }
 
@@ -250,9 +262,10 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
     close(probeSlave);
     close(probeMaster);
   }
+  const ChildStart start(options, program);
   const pid_t pid = forkpty(&impl_->master, nullptr, &impl_->startModes, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) runChild(options, program);
+  if (pid == 0) runChild(options, start);
   impl_->pid = pid;
   impl_->pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
