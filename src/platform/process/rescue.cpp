@@ -18,6 +18,7 @@
 
 // Present only where a sanitizer's run-time is linked: it calls back before it ends the
 // program after a report, which it does without exit handlers or signals.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizers' own name for it
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace gooibak {
