@@ -10,61 +10,100 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions
 else
 CMAKE_FLAGS += -DGOOIBAK_BENCH=ON
 endif
-# The whole suite: the fuzz run and the browser tests too.
-CMAKE_FLAGS += -DGOOIBAK_FUZZ=ON -DGOOIBAK_WEB_TESTS=ON
+# The whole suite: the fuzz run and the browser tests too; warnings stop the developers'
+# build (a plain configure only shows them).
+CMAKE_FLAGS += -DGOOIBAK_FUZZ=ON -DGOOIBAK_WEB_TESTS=ON -DGOOIBAK_WERROR=ON
 PLAY_DIR ?= build-play
 DEB_DIR ?= build-deb
 PREFIX ?= /usr/local
-# What a player's build needs, and what the tests, benchmarks and packaging add.
-PLAY_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
+
+# What each target installs through tools/install-deps: the game alone, the web page, the
+# Debian package, and for the tests and benchmarks all of these and their own tools.
+GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
                  console-setup-linux libpng-dev
-TEST_PACKAGES := libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
+# The web build also draws the icon and makes the font with the machine's own compiler.
+WEB_PACKAGES := g++ cmake ninja-build console-setup-linux libpng-dev emscripten nodejs
+DEB_PACKAGES := $(GAME_PACKAGES) dpkg-dev file binutils lintian
+# The browser tests' npm only where no npm comes with the node at hand; dbus-x11 the
+# dbus-launch that libdbus would start a session bus with, which the window's tests show
+# the game never does.
+TEST_PACKAGES := $(sort $(GAME_PACKAGES) $(WEB_PACKAGES) $(DEB_PACKAGES) \
+                 libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox
-DEB_PACKAGES := dpkg-dev file binutils lintian
-# The web build and its browser tests; npm only where no npm comes with the node at hand.
-WEB_PACKAGES := emscripten chromium nodejs $(if $(shell command -v npm),,npm)
-PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES) $(DEB_PACKAGES) $(WEB_PACKAGES)
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 locales \
+                 chromium $(if $(shell command -v npm),,npm))
 TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web
 # Debian's emscripten needs Debian's node modules (acorn) whatever node is on the PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+# Warnings stop the web build too where it is part of the suite.
+WEB_WERROR := OFF
+test bench: WEB_WERROR := ON
 
-.PHONY: play play-build install deb test build deps play-deps bench tidy clean web serve-web web-test-deps lighthouse-deps
+# The addresses the manual page, the metadata and the package name (placeholders under
+# example.org until set): make deb GOOIBAK_HOMEPAGE=https://... and so on, as the CMake
+# options are called; each one given is passed on, one not given keeps its last value.
+RELEASE_SETTINGS := GOOIBAK_HOMEPAGE GOOIBAK_BUGTRACKER GOOIBAK_SCREENSHOTS GOOIBAK_DEB_MAINTAINER
+export $(RELEASE_SETTINGS)
+RELEASE_FLAGS = $(foreach v,$(RELEASE_SETTINGS),$${$(v):+"-D$(v)=$$$(v)"})
+
+# Packages and the web page carry the time of the last commit, not of the build, and the
+# package no folder's name: the same commit builds the same bytes anywhere, at any hour.
+# (The web page's release build writes no paths.)
+ifndef SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH := $(shell git -C '$(CURDIR)' log -1 --format=%ct 2>/dev/null || stat -c %Y '$(CURDIR)/CHANGELOG.md')
+endif
+deb web: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+# The folders' names as the compiler writes them (later maps win where folders nest).
+prefix_maps = -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(1))=build
+
+# npm keeps its cache under the build folder, not in the home.
+NPM := npm --cache '$(abspath $(BUILD_DIR))/npm-cache' --no-update-notifier
+
+.PHONY: play play-build install uninstall deb test build deps play-deps web-deps bench tidy clean web serve-web \
+        web-test-deps lighthouse-deps
 
 play: play-build
 	$(abspath $(PLAY_DIR))/gooibak
 
 # The game alone: no tests, no benchmarks, none of their libraries.
 play-build: play-deps
-	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF $(RELEASE_FLAGS)
 	cmake --build $(PLAY_DIR) --target gooibak
 
-install: play-build
+# make install PREFIX=$HOME/.local: no root needed; make uninstall takes away exactly what
+# it added, the folders it made included.
+install: play-deps
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF '-DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))' $(RELEASE_FLAGS)
 	cmake --build $(PLAY_DIR)
-	DESTDIR=$(DESTDIR) cmake --install $(PLAY_DIR) --prefix $(PREFIX) --strip
+	./tools/install-files install $(PLAY_DIR)
 
-# Built with Debian's own compiler and linker flags, all hardening on.
+uninstall:
+	./tools/install-files uninstall $(PLAY_DIR)
+
+# Built with Debian's own compiler and linker flags, all hardening on, for the program and
+# its module alike.
 deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 deb:
-	@./tools/install-deps $(PLAY_PACKAGES) $(DEB_PACKAGES)
+	@./tools/install-deps $(DEB_PACKAGES)
 	cmake -S . -B $(DEB_DIR) -G Ninja -DBUILD_TESTING=OFF -DGOOIBAK_DEBIAN_DOCS=ON \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(RELEASE_FLAGS) \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS) $(call prefix_maps,$(DEB_DIR))" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
+	  "-DCMAKE_MODULE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(DEB_DIR)
 	cd $(DEB_DIR) && cpack -G DEB
 
 test: build web web-test-deps
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j$$(nproc)
+	./tools/run-tests $(BUILD_DIR)
 
 # The developer's build: tests, and the benchmarks compiled so that they keep building.
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
-web: deps
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+web: web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOOIBAK_WERROR=$(WEB_WERROR)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR)
 
 # make serve-web PORT=8016 WEB_PATH=/games/gooibak/: another port, the page under a path.
@@ -77,13 +116,13 @@ serve-web: web
 WEB_TESTS := tests/platform/web
 web-test-deps: $(WEB_TESTS)/node_modules/.package-lock.json
 $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json | deps
-	cd $(WEB_TESTS) && npm ci --ignore-scripts --no-audit --no-fund
+	cd $(WEB_TESTS) && $(NPM) ci --ignore-scripts --no-audit --no-fund
 
 # Lighthouse for its benchmark, exactly as its lock file has it, once.
 LIGHTHOUSE := bench/lighthouse
 lighthouse-deps: $(LIGHTHOUSE)/node_modules/.package-lock.json
 $(LIGHTHOUSE)/node_modules/.package-lock.json: $(LIGHTHOUSE)/package-lock.json | deps
-	cd $(LIGHTHOUSE) && npm ci --ignore-scripts --no-audit --no-fund
+	cd $(LIGHTHOUSE) && $(NPM) ci --ignore-scripts --no-audit --no-fund
 
 bench: build web web-test-deps lighthouse-deps
 	bench/run-all
@@ -94,10 +133,13 @@ tidy: build
 	run-clang-tidy-14 -p $(BUILD_DIR) -quiet -j$$(nproc) '$(CURDIR)/src/'
 
 deps:
-	@./tools/install-deps $(PACKAGES)
+	@./tools/install-deps $(TEST_PACKAGES)
 
 play-deps:
-	@./tools/install-deps $(PLAY_PACKAGES)
+	@./tools/install-deps $(GAME_PACKAGES)
+
+web-deps:
+	@./tools/install-deps $(WEB_PACKAGES)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PLAY_DIR) $(DEB_DIR) $(WEB_DIR)

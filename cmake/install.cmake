@@ -1,5 +1,6 @@
-# Installed the way Debian installs a game: the program in games/ under the prefix, its
-# manual page in section 6, and the desktop entry, icon and metadata where desktops look.
+# Installed the way Debian installs a game: the program in games/ under /usr (elsewhere in
+# bin/), its manual page in section 6, and the desktop entry, icon and metadata where
+# desktops look.
 
 set(GOOIBAK_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(GOOIBAK_GENERATED ${PROJECT_BINARY_DIR}/dist)
@@ -15,15 +16,29 @@ endfunction()
 # page's metadata name them.
 set(GOOIBAK_HOMEPAGE "https://gooibak.example.org/" CACHE STRING "The project's home page")
 set(GOOIBAK_BUGTRACKER "https://gooibak.example.org/issues" CACHE STRING "Where bugs are reported")
+# The manual page's FILES, as installed under the prefix configured, with groff's minus
+# signs: gooibak_man_path(VARIABLE PATH-UNDER-THE-PREFIX).
+function(gooibak_man_path variable path)
+  string(REPLACE "-" "\\-" path "${CMAKE_INSTALL_PREFIX}/${path}")
+  set(${variable} ${path} PARENT_SCOPE)
+endfunction()
+gooibak_man_path(GOOIBAK_MAN_PROGRAM ${GOOIBAK_PROGRAM_DIR}/gooibak)
+gooibak_man_path(GOOIBAK_MAN_MODULE ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+gooibak_man_path(GOOIBAK_MAN_DESKTOP ${CMAKE_INSTALL_DATADIR}/applications/nl.gooibak.gooibak.desktop)
 configure_file(${GOOIBAK_DIST}/gooibak.6.in ${GOOIBAK_GENERATED}/gooibak.6 @ONLY)
 gooibak_gzip(${GOOIBAK_GENERATED}/gooibak.6 ${GOOIBAK_GENERATED}/gooibak.6.gz)
 set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
 
-install(TARGETS gooibak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gooibak RUNTIME DESTINATION ${GOOIBAK_PROGRAM_DIR})
 # The window and the sound, a private library of the program's: not for other programs.
 install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
 install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${GOOIBAK_DIST}/nl.gooibak.gooibak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry is written at install time, when the prefix is known for certain.
+install(CODE "set(GOOIBAK_DESKTOP_IN \"${GOOIBAK_DIST}/nl.gooibak.gooibak.desktop.in\")
+              set(GOOIBAK_DESKTOP_OUT \"${GOOIBAK_GENERATED}/install/nl.gooibak.gooibak.desktop\")
+              set(GOOIBAK_PROGRAM_DIR \"${GOOIBAK_PROGRAM_DIR}\")
+              set(GOOIBAK_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake)
 
 # The icon, drawn while building: every size a desktop looks for, the scalable one and the
 # one-colour symbolic one.

@@ -14,7 +14,7 @@ if(GOOIBAK_DEBIAN_DOCS)
   install(FILES ${GOOIBAK_DIST}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gooibak)
   # What dh_strip also drops: the compiler's notes in the stripped program and module.
-  foreach(file ${CMAKE_INSTALL_BINDIR}/gooibak ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+  foreach(file ${GOOIBAK_PROGRAM_DIR}/gooibak ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
                                   COMMAND_ERROR_IS_FATAL ANY)")

@@ -29,7 +29,7 @@ Devices::Question::~Question() { devices_.setQuestionKeys(before_); }
 void Devices::setQuestionKeys(std::string_view keys) {
   if (keys == questionKeys_) return;
   questionKeys_ = keys;
-  host.input().setQuestionKeys(keys);
+  host.input().setQuestionKeys(keys, Toggles{settings.soundOff == 0, settings.fastDisplay != 0});
 }
 
 void Devices::key(int code) { keys_.push_back(code); }

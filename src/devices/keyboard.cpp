@@ -20,6 +20,9 @@ char answerFor(int code, std::string_view allowed) {
 char readKeyFrom(Devices& devices, std::string_view allowed) {
   const Devices::Question asking(devices, allowed);
   showCursor(devices);
+  // The question is shown before its answer is read, also when a key typed ahead answers
+  // it at once: a display that speaks the screen hears every question.
+  devices.screen.present();
   for (;;) {
     while (!devices.keyWaiting()) devices.waitUntil(std::nullopt);
     const char answer = answerFor(devices.takeKey(), allowed);

@@ -57,6 +57,7 @@ void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
   MouseDriver& mouse = devices.mouse;
   const Devices::Question asking(devices, COLUMN_ANSWERS);
   mouse.showPointer();
+  devices.screen.present();  // shown also when a click made ahead answers it at once
   if (waitForClick(devices, 0, COLUMN_ANSWERS) != 0) {
     moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_ANSWERS) - '0');
   } else {

@@ -5,7 +5,7 @@
 namespace gooibak {
 
 std::uint16_t MouseDriver::resetMouse() {
-  available_ = host_.terminalReportsMouse();
+  available_ = host_.displayReportsMouse();
   showCount_ = -1;
   buttons_ = 0;
   presses_ = {};
@@ -19,21 +19,21 @@ std::uint16_t MouseDriver::resetMouse() {
 void MouseDriver::startReporting() {
   if (!available_ || reporting_) return;
   reporting_ = true;
-  host_.terminal().setMouseReporting(pointerShown() ? MouseReporting::Motion : MouseReporting::Presses);
+  host_.display().setMouseReporting(pointerShown() ? MouseReporting::Motion : MouseReporting::Presses);
 }
 
 void MouseDriver::showPointer() {
   if (showCount_ >= 0) return;
   if (++showCount_ == 0) {
     screen_.setPointer(pointerCell());
-    if (reporting_) host_.terminal().setMouseReporting(MouseReporting::Motion);
+    if (reporting_) host_.display().setMouseReporting(MouseReporting::Motion);
   }
 }
 
 void MouseDriver::hidePointer() {
   if (showCount_ == 0) {
     screen_.setPointer(std::nullopt);
-    if (reporting_) host_.terminal().setMouseReporting(MouseReporting::Presses);
+    if (reporting_) host_.display().setMouseReporting(MouseReporting::Presses);
   }
   --showCount_;
 }

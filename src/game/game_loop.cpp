@@ -9,24 +9,23 @@
 #include "screen/board_screen.h"
 #include "screen/drop.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layout.h"
 #include "screen/winning_line.h"
 
 namespace gooibak {
 
 namespace {
 
-constexpr int MESSAGE_ROW = 25;
-
 // How a turn left the game.
 enum class TurnOutcome { Placed, GameOver };
 
-void write(TextScreen& screen, int colour, int row, int column, std::string_view text) {
+void write(TextScreen& screen, int colour, CellPos at, std::string_view text) {
   screen.setTextColour(colour);
-  screen.outTextAt(row, column, text);
+  screen.outTextAt(at.row, at.column, text);
 }
 
 void showResult(Game& game, std::string_view message) {
-  write(game.devices.screen, colour_role::MESSAGE, MESSAGE_ROW, 25, message);
+  write(game.devices.screen, colour_role::MESSAGE, layout::RESULT, message);
 }
 
 // After the mover's stone has landed: on a win the four blink and the message says so.
@@ -48,7 +47,7 @@ bool anyColumnOpen(const RulesState& rules) {
 // The human's column 1..8, or a letter's code minus '0' (above 8).
 std::int16_t humanChoice(Game& game) {
   Devices& devices = game.devices;
-  devices.screen.setTextPosition(21, 75);
+  devices.screen.setTextPosition(layout::HUMAN_ANSWER.row, layout::HUMAN_ANSWER.column);
   devices.screen.setTextColour(colour_role::PANEL_VALUE);
   if (devices.settings.noMouse == 0) {
     std::int16_t column = 0;
@@ -59,8 +58,9 @@ std::int16_t humanChoice(Game& game) {
 }
 
 void blankMessageRow(TextScreen& screen) {
-  // Columns 16..33, in the colours the choice left: this takes away any refusal.
-  screen.outTextAt(MESSAGE_ROW, 16, std::string(18, ' '));
+  // In the colours the choice left: this takes away any refusal.
+  const CellPos at = layout::MESSAGE_BLANK;
+  screen.outTextAt(at.row, at.column, std::string(layout::MESSAGE_BLANK_WIDTH, ' '));
 }
 
 TurnOutcome humansTurn(Game& game) {
@@ -86,7 +86,7 @@ TurnOutcome humansTurn(Game& game) {
     }
     if (column < 1) continue;  // nothing the board can take; ask again
     if (!isColumnOpen(rules, column)) {
-      write(devices.screen, colour_role::MESSAGE, MESSAGE_ROW, 20, "Dat kan niet!\x07");
+      write(devices.screen, colour_role::MESSAGE, layout::REFUSAL, "Dat kan niet!\x07");
       continue;
     }
     placeStone(rules, column, rules.humanPiece);
@@ -108,17 +108,17 @@ TurnOutcome computersTurn(Game& game) {
   devices.screen.setTextColour(colour_role::PANEL_LABEL);
   // The words stay for the whole game; later moves only replace the digit.
   if (game.state.turnNumber <= 2) {
-    devices.screen.outTextAt(18, 59, "Ik neem kolom ");
+    devices.screen.outTextAt(layout::COMPUTER_MOVE.row, layout::COMPUTER_MOVE.column, "Ik neem kolom ");
   }
   const char digit[2] = {static_cast<char>('0' + column), 0};
-  write(devices.screen, colour_role::PANEL_VALUE, 18, 73, digit);
+  write(devices.screen, colour_role::PANEL_VALUE, layout::COMPUTER_MOVE_DIGIT, digit);
   return wins(game, rules.computerPiece, "Ik win !!!") ? TurnOutcome::GameOver : TurnOutcome::Placed;
 }
 
 void playTurns(Game& game) {
   TextScreen& screen = game.devices.screen;
   for (;;) {
-    write(screen, colour_role::PANEL_VALUE, 12, 66, std::to_string(game.state.turnNumber));
+    write(screen, colour_role::PANEL_VALUE, layout::TURN_NUMBER, std::to_string(game.state.turnNumber));
     ++game.state.turnNumber;
     const bool computerBegins = game.state.firstAnswer == 'n';
     if (computerBegins) {
@@ -144,12 +144,12 @@ void playGames(Game& game) {
   for (;;) {
     game.state.turnNumber = 1;
     clearBoard(game.rules);
-    write(screen, colour_role::QUESTION, MESSAGE_ROW, 25, "Wil jij beginnen ? ");
+    write(screen, colour_role::QUESTION, layout::WHO_BEGINS, "Wil jij beginnen ? ");
     game.state.firstAnswer = readKeyFrom(devices, "jny");
     drawBoardScreen(screen, devices.settings);
     playTurns(game);
     playClosingTune(devices);
-    write(screen, colour_role::QUESTION, 6, 23, "Nog een keer ? ");
+    write(screen, colour_role::QUESTION, layout::ANOTHER_GAME, "Nog een keer ? ");
     if (readKeyFrom(devices, "jny") == 'n') return;
   }
 }

@@ -1,7 +1,7 @@
 #include "game/options.h"
 #include "game/real_host.h"
 #include "game/startup.h"
-#include "platform/standard_streams.h"
+#include "platform/process/standard_streams.h"
 
 int main(int argc, char** argv) {
   gooibak::openClosedStandardStreams();

@@ -4,17 +4,22 @@
 #include <string_view>
 
 #include "game/version.h"
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 
 namespace {
 
+LongOption longOptionOf(std::string_view arg) {
+  if (arg == "--version") return LongOption::Version;
+  if (arg == "--help") return LongOption::Help;
+  return LongOption::None;
+}
+
 LongOption findLongOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--version") return LongOption::Version;
-    if (arg == "--help") return LongOption::Help;
+    const LongOption option = longOptionOf(argv[i]);
+    if (option != LongOption::None) return option;
   }
   return LongOption::None;
 }
@@ -28,11 +33,27 @@ std::string letterAt(const char* p) {
   return std::string(p, static_cast<std::size_t>(n));
 }
 
-// Reads the letters into `line` until the end, a help request or an unknown letter.
+// 'text' with the quotes, appended piece by piece: GCC 12 at -O3 takes "'" + std::string
+// for an overlapping copy.
+std::string quoted(std::string_view text) {
+  std::string shown = "'";
+  shown += shownAsText(text);
+  shown += '\'';
+  return shown;
+}
+
+// Reads the letters into `line` until the end, a help request or an unknown letter or
+// long option.
 void readLetters(int argc, const char* const* argv, CommandLine& line) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;
+    if (arg[1] == '-') {
+      if (longOptionOf(arg) != LongOption::None) continue;
+      line.outcome = OptionsOutcome::Bad;
+      line.unknownLongOption = arg;
+      return;
+    }
     for (const char* p = arg + 1; *p != '\0'; ++p) {
       const auto letter = static_cast<unsigned char>(*p);
       switch (std::tolower(letter)) {
@@ -76,10 +97,28 @@ void printUsage(std::ostream& out) {
       << std::flush;
 }
 
-std::string unknownLetterLines(const CommandLine& line) {
-  const std::string letter = "'" + shownAsText(line.unknownLetter) + "'";
-  return failureLines("onbekende optieletter " + letter + "; kies een van de opties hieronder",
-                      "unknown option letter " + letter + "; choose one of the options below");
+void printHelp(std::ostream& out) {
+  printUsage(out);
+  out << "              --help     deze hulp\n"
+         "              --version  de versie\n"
+         "Handleiding (manual page): man 6 gooibak\n"
+      << std::flush;
+}
+
+std::string unknownOptionLines(const CommandLine& line) {
+  const bool isLong = !line.unknownLongOption.empty();
+  const std::string what = isLong ? quoted(line.unknownLongOption) : quoted(line.unknownLetter);
+  std::string dutch = isLong ? "onbekende optie " : "onbekende optieletter ";
+  std::string english = isLong ? "unknown option " : "unknown option letter ";
+  dutch += what;
+  dutch += "; kies een van de opties hieronder";
+  english += what;
+  english += "; choose one of the options below";
+  if (isLong || line.unknownLetter == "h" || line.unknownLetter == "H") {
+    dutch += ", of gooibak --help voor hulp";
+    english += ", or gooibak --help for help";
+  }
+  return failureLines(dutch, english);
 }
 
 void printVersion(std::ostream& out) { out << "gooibak " << VERSION << '\n' << std::flush; }

@@ -11,7 +11,7 @@ namespace gooibak {
 enum class OptionsOutcome {
   Play,  // start the game
   Help,  // "?": usage, status 0
-  Bad,   // an unknown letter: usage, status 1
+  Bad,   // an unknown letter, or an unknown "--" option: usage, status 1
 };
 
 // The two GNU-style questions, answered before anything else starts.
@@ -23,12 +23,14 @@ enum class LongOption {
 
 // Everything the command line asks for. The letters are acted on left to right until a
 // help request or an unknown letter ends the reading; those read before it keep their
-// effect. Other arguments are ignored.
+// effect. An argument that begins with "--" and is neither of the long options ends the
+// reading as an unknown letter does, but is named whole. Other arguments are ignored.
 struct CommandLine {
   // The first argument that is exactly "--version" or "--help", wherever it stands.
   LongOption longOption = LongOption::None;
   OptionsOutcome outcome = OptionsOutcome::Play;
   std::string unknownLetter;        // the letter that made the outcome Bad, as typed (UTF-8)
+  std::string unknownLongOption;    // or the whole "--" argument that did
   bool noMouse = false;             // "m"
   bool soundOff = false;            // "g", "n"
   bool fastDisplay = false;         // "s", "q"
@@ -47,8 +49,12 @@ void applyOptionLetters(const CommandLine& line, Settings& settings);
 
 void printUsage(std::ostream& out);
 
-// The two lines of a failure that name the unknown letter.
-std::string unknownLetterLines(const CommandLine& line);
+// "--help": the usage, then the long options and where the manual page is.
+void printHelp(std::ostream& out);
+
+// The two lines of a failure that name the unknown letter or long option; where it looks
+// like a request for help ("-h", a long option) they point at --help.
+std::string unknownOptionLines(const CommandLine& line);
 
 // "gooibak 2.1.0": the program's name and version, one line.
 void printVersion(std::ostream& out);

@@ -4,20 +4,37 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "game/terminal_host.h"
 #include "game/window_host.h"
+#include "platform/process/failure_message.h"
+#include "platform/process/signal_forwarder.h"
 
 namespace gooibak {
 namespace {
 
+// The end of a run that the system cut short (a thread, memory refused).
+constexpr int SYSTEM_FAILURE_STATUS = 2;
+
 // RunHost: a host of a real run, with soundStalled().
 template <class RunHost>
 [[noreturn]] void runOn(const CommandLine& line, Program program) {
-  auto host = std::make_unique<RunHost>();
-  const int status = program(line, *host);
-  const bool stalled = host->soundStalled();
-  host.reset();
+  int status = 0;
+  bool stalled = false;
+  std::string failure;
+  try {
+    const auto host = std::make_unique<RunHost>();
+    status = program(line, *host);
+    stalled = host->soundStalled();
+  } catch (const std::exception& e) {
+    // The host is gone: the terminal has been given back and standard error is its own.
+    failure = systemFailureLines(reasonOf(e));
+    status = SYSTEM_FAILURE_STATUS;
+  }
+  if (!failure.empty()) std::fputs(failure.c_str(), stderr);
+  // A signal that came after the last wait still ends the program as it asks.
+  if (const int sig = takePendingTerminatingSignal(); sig != 0) status = 128 + sig;
   if (!stalled) std::exit(status);
   std::cout.flush();
   std::fflush(stdout);

@@ -1,26 +1,30 @@
 #include "game/sdl_module_host.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "game/sdl_module_build.h"
-#include "platform/failure_message.h"
-#include "platform/signals.h"
+#include "platform/process/failure_message.h"
+#include "platform/process/module_loader.h"
+#include "platform/process/signals.h"
 
 namespace gooibak {
 namespace {
 
-// What -w says when the program's own SDL module is not where it was installed.
-constexpr std::string_view NO_MODULE_DUTCH = "kan geen venster openen: gooibak-sdl.so ontbreekt";
-constexpr std::string_view NO_MODULE_ENGLISH =
-    "cannot open a window: the program's module gooibak-sdl.so is missing; reinstall gooibak, or play in a "
-    "terminal without -w";
+constexpr std::string_view MODULE_FILE = "gooibak-sdl.so";
+// What -w says without its module, after "cannot open a window: ".
+constexpr std::string_view NO_WINDOW_DUTCH = "kan geen venster openen: ";
+constexpr std::string_view NO_WINDOW_ENGLISH = "cannot open a window: ";
+constexpr std::string_view ABSENT_DUTCH = "gooibak-sdl.so ontbreekt";
+constexpr std::string_view ABSENT_ENGLISH =
+    "the program's module gooibak-sdl.so is missing; reinstall gooibak, or play in a terminal without -w";
+// What the terminal game keeps to say after the game, where the module is refused.
+constexpr std::string_view NO_SOUND_DUTCH = "geen geluid: ";
+constexpr std::string_view NO_SOUND_ENGLISH = "no sound: ";
 constexpr int COLOUR_TEXT_MODE = 3;
 // PulseAudio's system-wide server, which needs no runtime folder of the user's.
 constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
@@ -38,14 +42,31 @@ std::string pulseHome() {
   return {};
 }
 
-// The folder of the program's own file, as the kernel has it.
-std::string programFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string file(path, static_cast<std::size_t>(n));
-  const std::size_t slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash);
+SdlModule refused(std::string dutch, std::string english) {
+  SdlModule module;
+  module.dutch = std::move(dutch);
+  module.english = std::move(english);
+  return module;
+}
+
+// The table the module hands back, read no further than it says it reaches and checked
+// for the build before anything in it is called.
+SdlModule fromTable(const std::string& path, const SdlModuleTable* table,
+                    const std::shared_ptr<StderrOwner>& stderrOwner) {
+  const std::string shownPath = shownAsText(path);
+  if (table == nullptr || table->size < SDL_MODULE_TOKEN_END || table->token == nullptr) {
+    return refused(shownPath + " geeft geen tabel van deze bouw", shownPath + " gives no table of this build");
+  }
+  if (std::strcmp(table->token, SDL_MODULE_BUILD) != 0 || table->size < sizeof(SdlModuleTable)) {
+    const std::string theirs = shownAsText(table->token);
+    const std::string ours = shownAsText(SDL_MODULE_BUILD);
+    return refused(shownPath + " is van een andere bouw ('" + theirs + "'; dit programma: '" + ours + "')",
+                   shownPath + " is of another build ('" + theirs + "'; this program: '" + ours + "')");
+  }
+  SdlModule module;
+  module.backEnds.reset(table->makeBackEnds(&stderrOwner));
+  if (module.backEnds == nullptr) return refused(shownPath + " maakt niets", shownPath + " makes nothing");
+  return module;
 }
 
 }  // namespace
@@ -58,43 +79,84 @@ void keepSoundServerFilesOut() {
   setenv("PULSE_SERVER", SYSTEM_PULSE_SERVER, 0);
 }
 
-std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet) {
-  const std::string folder = programFolder();
-  if (folder.empty()) return nullptr;
-  for (const char* place : {SDL_MODULE_INSTALLED, SDL_MODULE_BESIDE}) {
-    const std::string path = folder + "/" + place;
-    if (access(path.c_str(), R_OK) != 0) continue;
-    // Never closed: a stalled sound device keeps a thread of the module's own for good.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) return nullptr;
-    const auto entry = reinterpret_cast<SdlModuleEntry>(dlsym(module, SDL_MODULE_ENTRY));
-    return std::unique_ptr<SdlBackEnds>(entry == nullptr ? nullptr : entry(SDL_MODULE_BUILD, &quiet));
+SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner) {
+  const std::vector<std::string> places{SDL_MODULE_INSTALLED, SDL_MODULE_BESIDE};
+  const LoadedModule found = loadModule(places, SDL_MODULE_ENTRY);
+  switch (found.outcome) {
+    case LoadedModule::Outcome::Absent: {
+      SdlModule module;
+      module.absent = true;
+      module.dutch = ABSENT_DUTCH;
+      module.english = ABSENT_ENGLISH;
+      return module;
+    }
+    case LoadedModule::Outcome::Refused: {
+      const std::string why = shownAsText(found.problem);
+      return refused(std::string(MODULE_FILE) + " laadt niet: " + why, std::string(MODULE_FILE) + " does not load: " + why);
+    }
+    case LoadedModule::Outcome::Loaded: break;
   }
-  return nullptr;
+  const auto entry = reinterpret_cast<SdlModuleEntry>(found.symbol);
+  return fromTable(found.path, entry(), stderrOwner);
 }
 
-LoadedAudio::LoadedAudio(Loader load) : loadModule_(std::move(load)) {}
+std::string noWindowLines(const SdlModule& module) {
+  return failureLines(std::string(NO_WINDOW_DUTCH) + module.dutch, std::string(NO_WINDOW_ENGLISH) + module.english);
+}
+
+LoadedAudio::LoadedAudio(Loader load, StderrOwner& stderrOwner)
+    : loadModule_(std::move(load)), stderrOwner_(stderrOwner) {}
 
 LoadedAudio::~LoadedAudio() { close(); }
 
 void LoadedAudio::startLoading() {
   if (loader_.joinable() || loaded_) return;
-  loader_ = std::thread([this] { load(); });
+  try {
+    loader_ = std::thread([this] { load(); });
+  } catch (const std::system_error& failure) {
+    // The game plays on, silent.
+    loaded_ = true;
+    early_.clear();
+    noSound(failure.code().message());
+  }
+}
+
+void LoadedAudio::noSound(std::string_view reason) { noSound(reason, reason); }
+
+void LoadedAudio::noSound(std::string_view dutch, std::string_view english) {
+  const std::lock_guard lock(notesMutex_);
+  notes_ += failureLines(std::string(NO_SOUND_DUTCH).append(dutch), std::string(NO_SOUND_ENGLISH).append(english));
 }
 
 void LoadedAudio::load() {
-  std::unique_ptr<SdlBackEnds> backEnds = loadModule_();
-  std::unique_ptr<ModuleAudio> audio = backEnds == nullptr ? nullptr : backEnds->makeAudio();
+  SdlModule module;
+  std::unique_ptr<ModuleAudio> audio;
+  std::string failure;
+  try {
+    module = loadModule_();
+    if (module.backEnds != nullptr) audio = module.backEnds->makeAudio();
+  } catch (const std::exception& e) {
+    failure = reasonOf(e);
+  }
+  // A module that is not there means a game without sound, as installed; one that is
+  // there but refused is a fault to tell of.
+  if (!failure.empty()) noSound(failure);
+  else if (module.backEnds == nullptr && !module.absent) noSound(module.dutch, module.english);
   const std::lock_guard lock(mutex_);
-  backEnds_ = std::move(backEnds);
+  backEnds_ = std::move(module.backEnds);
   audio_ = std::move(audio);
   loaded_ = true;
   // Closed meanwhile: the program is ending, and no device is started for it.
   if (audio_ == nullptr || closed_) return;
-  audio_->prepare();
-  for (const Change& change : early_) {
-    if (change.hertz > 0.0) audio_->setTone(change.hertz, change.at);
-    else audio_->silence(change.at);
+  try {
+    audio_->prepare();
+    for (const Change& change : early_) {
+      if (change.hertz > 0.0) audio_->setTone(change.hertz, change.at);
+      else audio_->silence(change.at);
+    }
+  } catch (const std::exception& e) {
+    noSound(reasonOf(e));
+    audio_.reset();
   }
   early_.clear();
 }
@@ -132,6 +194,10 @@ void LoadedAudio::close() {
   // Loading is the loader's own work, not the device's: it ends by itself.
   if (loader_.joinable()) loader_.join();
   if (audio_ != nullptr) audio_->close();
+  // Said now, once the terminal has been given back, not over the title page.
+  const std::lock_guard lock(notesMutex_);
+  if (!notes_.empty()) stderrOwner_.say(notes_);
+  notes_.clear();
 }
 
 bool LoadedAudio::stalled() const { return audio_ != nullptr && audio_->stalled(); }
@@ -141,7 +207,7 @@ int MissingWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 void MissingWindow::waitUntil(std::optional<TimePoint> deadline) { sleepUntil(deadline, waitMask_); }
 
 bool MissingWindow::open() {
-  quiet_->say(failureLines(NO_MODULE_DUTCH, NO_MODULE_ENGLISH));
+  quiet_->say(lines_);
   return false;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,9 +24,19 @@ namespace gooibak {
 // nothing. Call before any thread starts.
 void keepSoundServerFilesOut();
 
+// The module as the program found it: SDL's owner in it, or why there is none.
+struct SdlModule {
+  std::unique_ptr<SdlBackEnds> backEnds;  // none when absent or refused
+  bool absent = false;                    // in none of its places
+  std::string dutch, english;             // why it was refused, for a message
+};
+
 // Loads the module from where this program lies (never from a place the environment
-// names) and makes SDL's owner in it. None when it is missing or of another build.
-std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& quiet);
+// names) and makes SDL's owner in it, over `stderrOwner`.
+SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner);
+
+// What -w says where there is no module to open a window with.
+std::string noWindowLines(const SdlModule& module);
 
 // The sound of a game in the terminal. The module is loaded on a thread of its own at
 // the first need (prepare(), or the first tone after -g), so that neither the start nor
@@ -32,9 +44,11 @@ std::unique_ptr<SdlBackEnds> loadSdlModule(const std::shared_ptr<QuietStderr>& q
 // there. Silent without the module.
 class LoadedAudio final : public AudioOut {
  public:
-  using Loader = std::function<std::unique_ptr<SdlBackEnds>()>;
-  // load: loadSdlModule, run on the loader's thread.
-  explicit LoadedAudio(Loader load);
+  using Loader = std::function<SdlModule()>;
+  // load: loadSdlModule, run on the loader's thread. Why the game is silent where the
+  // module is there but refused, or a thread cannot be had, is said on `stderrOwner` at
+  // close(), once the terminal has been given back.
+  LoadedAudio(Loader load, StderrOwner& stderrOwner);
   ~LoadedAudio() override;
   LoadedAudio(const LoadedAudio&) = delete;
   LoadedAudio& operator=(const LoadedAudio&) = delete;
@@ -53,7 +67,13 @@ class LoadedAudio final : public AudioOut {
   void startLoading();  // under mutex_
   void load();          // on the loader's thread
 
+  void noSound(std::string_view reason);  // the system's reason, in both languages
+  void noSound(std::string_view dutch, std::string_view english);
+
   Loader loadModule_;
+  StderrOwner& stderrOwner_;
+  std::mutex notesMutex_;
+  std::string notes_;  // why there is no sound, for close()
   std::mutex mutex_;
   bool closed_ = false;
   bool loaded_ = false;          // the loader has finished, with or without the module
@@ -73,12 +93,12 @@ class SilentAudio final : public ModuleAudio {
   bool stalled() const override { return false; }
 };
 
-// The window where the module is missing: it waits as the window would before it opens,
-// and opening it fails as on a machine without a display.
+// The window where the module is missing or refused: it waits as the window would before
+// it opens, and opening it fails, saying `lines`.
 class MissingWindow final : public ModuleWindow {
  public:
-  MissingWindow(std::shared_ptr<QuietStderr> quiet, const sigset_t& waitMask)
-      : quiet_(std::move(quiet)), waitMask_(waitMask) {}
+  MissingWindow(std::shared_ptr<StderrOwner> quiet, const sigset_t& waitMask, std::string lines)
+      : quiet_(std::move(quiet)), waitMask_(waitMask), lines_(std::move(lines)) {}
   int videoMode() const override;
   void present(const Frame&) override {}
   void setMouseReporting(MouseReporting) override {}
@@ -88,8 +108,9 @@ class MissingWindow final : public ModuleWindow {
   bool open() override;
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   sigset_t waitMask_;
+  std::string lines_;
 };
 
 }  // namespace gooibak

@@ -1,6 +1,5 @@
 // The SDL module's entry (gooibak-sdl.so): the sound and the window over one owner of
 // SDL's lifetime, made for the program that loads the module.
-#include <cstring>
 #include <memory>
 
 #include "game/sdl_module_build.h"
@@ -14,7 +13,8 @@ namespace {
 
 class BackEnds final : public SdlBackEnds {
  public:
-  explicit BackEnds(std::shared_ptr<QuietStderr> quiet) : life_(std::make_shared<SdlLife>(std::move(quiet))) {}
+  explicit BackEnds(std::shared_ptr<StderrOwner> stderrOwner)
+      : life_(std::make_shared<SdlLife>(std::move(stderrOwner))) {}
   std::unique_ptr<ModuleWindow> makeWindow(const sigset_t& waitMask, const Clock& clock) override {
     return std::make_unique<SdlWindow>(life_, waitMask, clock);
   }
@@ -24,11 +24,15 @@ class BackEnds final : public SdlBackEnds {
   std::shared_ptr<SdlLife> life_;
 };
 
+SdlBackEnds* makeBackEnds(const std::shared_ptr<StderrOwner>* stderrOwner) {
+  return stderrOwner == nullptr ? nullptr : new BackEnds(*stderrOwner);
+}
+
+constexpr SdlModuleTable TABLE{sizeof(SdlModuleTable), SDL_MODULE_BUILD, makeBackEnds};
+
 }  // namespace
 }  // namespace gooibak
 
-extern "C" __attribute__((visibility("default"))) gooibak::SdlBackEnds* gooibak_sdl_back_ends(
-    const char* build, const std::shared_ptr<gooibak::QuietStderr>* quiet) {
-  if (build == nullptr || quiet == nullptr || std::strcmp(build, gooibak::SDL_MODULE_BUILD) != 0) return nullptr;
-  return new gooibak::BackEnds(*quiet);
+extern "C" __attribute__((visibility("default"))) const gooibak::SdlModuleTable* gooibak_sdl_module() {
+  return &gooibak::TABLE;
 }

@@ -29,13 +29,13 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   switch (line.outcome) {
     case OptionsOutcome::Help: printUsage(host.out()); return 0;
     case OptionsOutcome::Bad:
-      host.reportFailure(unknownLetterLines(line));
+      host.reportFailure(unknownOptionLines(line));
       printUsage(host.out());
       return 1;
     case OptionsOutcome::Play: break;
   }
 
-  if (!host.openTerminal()) return 2;
+  if (!host.openDisplay()) return 2;
   VideoConfig videoConfig;
   screen.queryVideoMode(videoConfig);
   settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
@@ -60,16 +60,16 @@ int runGooibak(const CommandLine& line, Host& host) {
   // Answered at once: no calibration, no terminal, no sound device.
   switch (line.longOption) {
     case LongOption::Version: printVersion(host.out()); return 0;
-    case LongOption::Help: printUsage(host.out()); return 0;
+    case LongOption::Help: printHelp(host.out()); return 0;
     case LongOption::None: break;
   }
   Settings settings;
-  TextScreen screen(host.terminal());
+  TextScreen screen(host.display());
   Devices devices(settings, screen, host);
   // However the run ends, the terminal is as it was found and the speaker silent; the
   // terminal first, since closing the sound may wait a moment for a stalled device.
   const auto giveBack = [&] {
-    host.terminal().restore();
+    host.display().restore();
     host.audio().close();
   };
   try {

@@ -4,12 +4,19 @@
 
 #include <iostream>
 
-#include "platform/signals.h"
+#include "game/session_bus.h"
+#include "platform/process/rescue.h"
+#include "platform/process/signals.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
-TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) { keepSoundServerFilesOut(); }
+TerminalHost::TerminalHost() : input_(terminal_, takeOverSignals()) {
+  installRescue();
+  keepSoundServerFilesOut();
+  // The sound's SDL asks for the bus too, on a desktop's display.
+  launchNoSessionBus();
+}
 
 TerminalHost::~TerminalHost() {
   terminal_.restore();
@@ -19,9 +26,9 @@ TerminalHost::~TerminalHost() {
 std::ostream& TerminalHost::out() { return std::cout; }
 void TerminalHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
-bool TerminalHost::terminalReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
+bool TerminalHost::displayReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 
-bool TerminalHost::openTerminal() {
+bool TerminalHost::openDisplay() {
   std::cout.flush();
   return terminal_.open();
 }

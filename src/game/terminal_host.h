@@ -6,7 +6,7 @@
 
 #include "game/sdl_module_host.h"
 #include "platform/host.h"
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 #include "platform/terminal/ncurses_input.h"
 #include "platform/terminal/ncurses_terminal.h"
 
@@ -26,17 +26,17 @@ class TerminalHost final : public Host {
   AudioOut& audio() override { return audio_; }
   std::ostream& out() override;
   void reportFailure(std::string_view lines) override;
-  Terminal& terminal() override { return terminal_; }
-  bool terminalReportsMouse() override;
-  bool openTerminal() override;
+  TextDisplay& display() override { return terminal_; }
+  bool displayReportsMouse() override;
+  bool openDisplay() override;
   bool soundStalled() const { return audio_.stalled(); }
 
  private:
-  std::shared_ptr<QuietStderr> quiet_ = std::make_shared<QuietStderr>();
+  std::shared_ptr<StderrOwner> quiet_ = std::make_shared<StderrOwner>();
   SteadyClock clock_;
   NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
-  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }};
+  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }, *quiet_};
 };
 
 }  // namespace gooibak

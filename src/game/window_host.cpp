@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "game/sdl_module_host.h"
-#include "platform/signals.h"
+#include "game/session_bus.h"
+#include "platform/process/rescue.h"
+#include "platform/process/signals.h"
 
 namespace gooibak {
 
@@ -11,14 +13,15 @@ namespace gooibak {
 // module is loaded, sets the common hints; the window sets its own; only then may the
 // sound's keeper thread start (at the audio's prepare() or the first tone).
 WindowHost::WindowHost()
-    : quiet_(std::make_shared<QuietStderr>()),
+    : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), loadSdlModule(quiet_))) {
-  if (sdl_ != nullptr) {
-    window_ = sdl_->makeWindow(waitMask_, clock_);
-    audio_ = sdl_->makeAudio();
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(quiet_))) {
+  installRescue();
+  if (sdl_.backEnds != nullptr) {
+    window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);
+    audio_ = sdl_.backEnds->makeAudio();
   } else {
-    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_);
+    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_, noWindowLines(sdl_));
     audio_ = std::make_unique<SilentAudio>();
   }
 }
@@ -31,7 +34,7 @@ WindowHost::~WindowHost() {
 std::ostream& WindowHost::out() { return std::cout; }
 void WindowHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
 
-bool WindowHost::openTerminal() {
+bool WindowHost::openDisplay() {
   std::cout.flush();
   return window_->open();
 }

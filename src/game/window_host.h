@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "platform/host.h"
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
+#include "game/sdl_module_host.h"
 #include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
@@ -26,16 +27,16 @@ class WindowHost final : public Host {
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override;
   void reportFailure(std::string_view lines) override;
-  Terminal& terminal() override { return *window_; }
+  TextDisplay& display() override { return *window_; }
   // A window always has the mouse.
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override;
+  bool displayReportsMouse() override { return true; }
+  bool openDisplay() override;
   bool soundStalled() const { return audio_->stalled(); }
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   sigset_t waitMask_;
-  std::unique_ptr<SdlBackEnds> sdl_;  // none without the module
+  SdlModule sdl_;  // its back ends none without the module
   SteadyClock clock_;
   std::unique_ptr<ModuleWindow> window_;
   std::unique_ptr<ModuleAudio> audio_;

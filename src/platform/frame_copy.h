@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
 

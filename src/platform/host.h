@@ -8,7 +8,7 @@
 #include "platform/audio_out.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
 
@@ -22,13 +22,14 @@ class Host {
   virtual std::ostream& out() = 0;
   // Writes why the program cannot start (the lines of failureLines) to standard error.
   virtual void reportFailure(std::string_view lines) = 0;
-  // The terminal. Until openTerminal() has succeeded it shows nothing.
-  virtual Terminal& terminal() = 0;
-  // Whether the terminal can report the mouse, found without taking over the screen.
-  virtual bool terminalReportsMouse() = 0;
-  // Takes over the terminal for the game. False when there is no usable terminal; the
-  // reason has then been written to standard error.
-  virtual bool openTerminal() = 0;
+  // The text display (the terminal, the window, the page). Until openDisplay() has
+  // succeeded it shows nothing.
+  virtual TextDisplay& display() = 0;
+  // Whether the display can report the mouse, found without taking it over.
+  virtual bool displayReportsMouse() = 0;
+  // Takes over the display for the game. False when there is none usable; the reason
+  // has then been written to standard error.
+  virtual bool openDisplay() = 0;
 };
 
 }  // namespace gooibak

@@ -16,6 +16,13 @@ struct PointerReport {
   bool released = false;  // the left button came up
 };
 
+// The two switches a question's keys can flip, as they stand while it is asked.
+struct Toggles {
+  bool soundOn = true;
+  bool fastDisplay = false;
+  friend bool operator==(const Toggles&, const Toggles&) = default;
+};
+
 // Receives input in the order it was typed or clicked. Contract: only whole, meaningful
 // input arrives: a key the player typed (never a piece of an escape sequence, a paste or
 // a mouse report), and pointer reports only while the terminal was asked to report the
@@ -46,9 +53,13 @@ class InputPump {
   // (when given) has passed.
   virtual void waitUntil(std::optional<TimePoint> deadline) = 0;
   // The keys the game takes while a question stands (a set as readKeyFrom's, lower
-  // case), empty while none stands; told before the wait that the question begins. A
-  // page with keys of its own shows them; a keyboard needs no telling, hence the no-op.
-  virtual void setQuestionKeys(std::string_view keys) { static_cast<void>(keys); }
+  // case), empty while none stands, and how the toggles stand; told before the wait that
+  // the question begins. A page with keys of its own shows them; a keyboard needs no
+  // telling, hence the no-op.
+  virtual void setQuestionKeys(std::string_view keys, Toggles toggles) {
+    static_cast<void>(keys);
+    static_cast<void>(toggles);
+  }
 };
 
 }  // namespace gooibak

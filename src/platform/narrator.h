@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/input.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
 
@@ -20,8 +21,9 @@ struct Spoken {
 class Narrator {
  public:
   virtual ~Narrator() = default;
-  // A question begins (its keys), or the one that stood has been answered (none).
-  virtual void asked(std::string_view keys) = 0;
+  // A question begins (its keys, and how the toggles stand), or the one that stood has
+  // been answered (no keys).
+  virtual void asked(std::string_view keys, Toggles toggles) = 0;
   // The screen now shows this frame: what has appeared since the last one, in order.
   virtual std::vector<Spoken> shown(const Frame& frame) = 0;
   // The board as the last frame showed it, a column a line; none away from the board.

@@ -25,8 +25,8 @@ class StampMap {
 
   // The sample of a change stamped `at`; `rendered` counts the samples the device has
   // already taken. Samples never go backwards from one change to the next.
-  // A stamp from before the map's start (made while the device was opening) counts as
-  // its start: the wait that follows began only once the device was open.
+  // A stamp from before the map's start counts as its start: nothing is laid on samples
+  // before the first one the map knows of.
   std::int64_t sampleFor(TimePoint at, bool startsTone, std::int64_t rendered) {
     if (at < start_) at = start_;
     const double seconds = std::chrono::duration<double>(at - start_).count();

@@ -44,18 +44,18 @@ void TextScreen::clearScreen() {
 
 void TextScreen::setBackgroundColour(std::int32_t colour) { background_ = colour & 0x07; }
 
-void TextScreen::queryVideoMode(VideoConfig& config) const { config.mode = terminal_.videoMode(); }
+void TextScreen::queryVideoMode(VideoConfig& config) const { config.mode = display_.videoMode(); }
 
 void TextScreen::restoreVideoMode() {
   present();
-  terminal_.restore();
+  display_.restore();
 }
 
 bool TextScreen::cursorVisible() const { return ((cursorType_ >> 8) & 0x1F) < 16; }
 
 void TextScreen::present() {
   CellPos cursor{position_.row, std::min(position_.column, SCREEN_COLUMNS)};
-  terminal_.present(Frame{grid_, cursor, cursorVisible(), pointer_, pointerShape_});
+  display_.present(Frame{grid_, cursor, cursorVisible(), pointer_, pointerShape_});
 }
 
 }  // namespace gooibak

@@ -1,12 +1,12 @@
 #pragma once
 // The text screen services: every picture and message of the game is drawn through them
-// into the in-memory grid; the terminal is brought up to date by present().
+// into the in-memory grid; the display is brought up to date by present().
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 #include "platform/text/cell_grid.h"
 
 namespace gooibak {
@@ -20,7 +20,7 @@ inline constexpr std::uint16_t DEFAULT_CURSOR_SHAPE = 0x0607;
 
 class TextScreen {
  public:
-  explicit TextScreen(Terminal& terminal) : terminal_(terminal) {}
+  explicit TextScreen(TextDisplay& display) : display_(display) {}
 
   void setTextPosition(int row, int column);
   void setTextColour(int colour);
@@ -48,16 +48,16 @@ class TextScreen {
   std::optional<CellPos> pointer() const { return pointer_; }
   void setPointerShape(PointerShape shape) { pointerShape_ = shape; }
 
-  // Brings the terminal up to date. Called before every wait and at the end.
+  // Brings the display up to date. Called before every wait and at the end.
   void present();
 
-  Terminal& terminal() { return terminal_; }
+  TextDisplay& display() { return display_; }
   const CellGrid& grid() const { return grid_; }
   CellPos textPosition() const { return position_; }
   int backgroundColour() const { return background_; }
 
  private:
-  Terminal& terminal_;
+  TextDisplay& display_;
   CellGrid grid_;
   CellPos position_;
   int textColour_ = 7;

@@ -4,6 +4,7 @@
 
 #include "platform/text/cp437.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak {
 
@@ -36,6 +37,8 @@ constexpr std::string_view MOUSE_ACTIVE = "Muis aktief";
 constexpr std::string_view FULL_BLOCKS = "█████"_cp437;
 constexpr std::string_view LIGHT_SHADE = "░░░░░"_cp437;
 
+void at(TextScreen& screen, CellPos where, std::string_view text) { screen.outTextAt(where.row, where.column, text); }
+
 }  // namespace
 
 std::string_view stoneGlyph(TextScreen& screen, const Settings& settings, Piece piece) {
@@ -63,32 +66,34 @@ void drawBanner(TextScreen& screen, int column, int row) {
 
 void drawBoardScreen(TextScreen& screen, const Settings& settings) {
   screen.clearScreen();
-  drawBanner(screen, 8, 1);
+  drawBanner(screen, layout::BANNER.column, layout::BANNER.row);
 
   screen.setTextColour(colour_role::BOARD);
-  screen.outTextAt(7, 8, BOARD_TOP);
-  for (int row = 8; row <= 22; ++row) screen.outTextAt(row, 8, row % 2 == 0 ? BOARD_CELLS : BOARD_SEPARATOR);
-  screen.outTextAt(23, 8, BOARD_BOTTOM);
+  at(screen, layout::BOARD_TOP, BOARD_TOP);
+  for (int row = layout::BOARD_FIRST_INNER_ROW; row <= layout::BOARD_LAST_INNER_ROW; ++row) {
+    screen.outTextAt(row, layout::BOARD_TOP.column, row % 2 == 0 ? BOARD_CELLS : BOARD_SEPARATOR);
+  }
+  at(screen, layout::BOARD_BOTTOM, BOARD_BOTTOM);
 
   screen.setTextColour(colour_role::PANEL_LABEL);
-  screen.outTextAt(24, 8, COLUMN_NUMBERS);
+  at(screen, layout::COLUMN_NUMBERS, COLUMN_NUMBERS);
 
   // The labels follow their stones in the stones' colour.
   const std::string_view human = stoneGlyph(screen, settings, HUMAN);
-  screen.outTextAt(8, 59, human);
+  at(screen, layout::HUMAN_LEGEND, human);
   screen.outText(HUMAN_LABEL);
-  screen.outTextAt(1, 2, human);
+  at(screen, layout::HUMAN_CORNER, human);
 
   const std::string_view computer = stoneGlyph(screen, settings, COMPUTER);
-  screen.outTextAt(10, 59, computer);
+  at(screen, layout::COMPUTER_LEGEND, computer);
   screen.outText(COMPUTER_LABEL);
-  screen.outTextAt(1, 74, computer);
+  at(screen, layout::COMPUTER_CORNER, computer);
 
   screen.setTextColour(colour_role::PANEL_LABEL);
-  screen.outTextAt(12, 59, TURN_LABEL);
-  screen.outTextAt(20, 59, WHICH_COLUMN);
-  screen.outTextAt(21, 59, THROW_QUESTION);
-  if (settings.noMouse == 0) screen.outTextAt(23, 59, MOUSE_ACTIVE);
+  at(screen, layout::TURN_LABEL, TURN_LABEL);
+  at(screen, layout::WHICH_COLUMN, WHICH_COLUMN);
+  at(screen, layout::THROW_QUESTION, THROW_QUESTION);
+  if (settings.noMouse == 0) at(screen, layout::MOUSE_ACTIVE, MOUSE_ACTIVE);
 }
 
 }  // namespace gooibak

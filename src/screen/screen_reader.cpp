@@ -5,18 +5,15 @@
 #include <cctype>
 
 #include "screen/board_screen.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak {
 namespace {
 
-// Where the board screen shows what is read out.
-constexpr int MESSAGE_ROW = 25;
-constexpr int COMPUTER_MOVE_ROW = 18;  // "Ik neem kolom N", right of the board
-constexpr int PANEL_COLUMN = 59;
+using layout::COMPUTER_LEGEND;
+using layout::HUMAN_LEGEND;
+using layout::MESSAGE_ROW;
 constexpr int STONE_WIDTH = 5;
-// The panel's legend: each side's stone as the board shows it.
-constexpr CellPos HUMAN_LEGEND{8, PANEL_COLUMN};
-constexpr CellPos COMPUTER_LEGEND{10, PANEL_COLUMN};
 constexpr int BOARD_SIZE = 8;
 
 constexpr std::string_view COMPUTER_MOVE = "Ik neem kolom ";
@@ -36,6 +33,13 @@ constexpr std::array<Translation, 7> TRANSLATIONS{{
     {"Ik win !!!", "I win!"},
     {"Gelijk spel!!!", "A draw: the board is full."},
 }};
+
+// A toggle's new state, said as the page's keys name the toggles.
+Spoken soundSaid(bool on) { return on ? Spoken{"Geluid aan", "Sound on."} : Spoken{"Geluid uit", "Sound off."}; }
+Spoken fastSaid(bool on) {
+  return on ? Spoken{"Snel aan", "Fast display on: stones are placed without the fall."}
+            : Spoken{"Snel uit", "Fast display off: stones fall into place."};
+}
 
 bool blank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 bool letter(const Cell& cell) { return cell.ch < 128 && std::isalpha(cell.ch) != 0; }
@@ -131,7 +135,13 @@ int computerStones(const CellGrid& grid) {
 
 }  // namespace
 
-void ScreenReader::asked(std::string_view keys) {
+void ScreenReader::asked(std::string_view keys, Toggles toggles) {
+  if (!keys.empty()) {
+    // Only the column question's own keys flip a toggle, and it is asked again at once.
+    if (toggles_ && toggles.soundOn != toggles_->soundOn) toggled_.push_back(soundSaid(toggles.soundOn));
+    if (toggles_ && toggles.fastDisplay != toggles_->fastDisplay) toggled_.push_back(fastSaid(toggles.fastDisplay));
+    toggles_ = toggles;
+  }
   questionPending_ = !keys.empty();
   // Every answer blanks the message row, so a message written after it is news even when
   // it reads as the one before.
@@ -152,7 +162,7 @@ std::vector<Spoken> ScreenReader::shown(const Frame& frame) {
   if (stones < computerStones_) computerMoved_ = false;  // a new game
   computerStones_ = stones;
 
-  const std::string move = textOf(grid_, COMPUTER_MOVE_ROW, PANEL_COLUMN, SCREEN_COLUMNS);
+  const std::string move = textOf(grid_, layout::COMPUTER_MOVE.row, layout::COMPUTER_MOVE.column, SCREEN_COLUMNS);
   if (move != computerMove_) {
     computerMove_ = move;
     computerMoved_ = computerMoved_ || !move.empty();
@@ -172,7 +182,11 @@ std::vector<Spoken> ScreenReader::shown(const Frame& frame) {
   if (questionPending_) {
     questionPending_ = false;
     sayComputerMove();
-    if (std::string question = questionAt(grid_, frame.cursor); hasLetter(question)) {
+    if (!toggled_.empty()) {
+      // The same question again, after a toggle: its new state is the news.
+      said.insert(said.end(), toggled_.begin(), toggled_.end());
+      toggled_.clear();
+    } else if (std::string question = questionAt(grid_, frame.cursor); hasLetter(question)) {
       said.push_back(translated(std::move(question)));
     }
   }

@@ -114,7 +114,7 @@ TEST_F(DelayTest, KeysTypedDuringAPauseStayQueuedInOrderAndDoNotShortenIt) {
 TEST_F(DelayTest, TheScreenIsBroughtUpToDateBeforeThePauseWaits) {
   screen.outText("x");
   pause(devices, 20);
-  EXPECT_EQ(host.terminalImpl.grid.at(1, 1).ch, 'x');
+  EXPECT_EQ(host.displayImpl.grid.at(1, 1).ch, 'x');
 }
 
 }  // namespace

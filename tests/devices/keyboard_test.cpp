@@ -72,7 +72,7 @@ TEST_F(KeyboardTest, TheCursorShowsWhileAKeyIsAwaitedAndStaysShown) {
   hideCursor(devices);
   host.pump.type("j");
   readKeyFrom(devices, "jny");
-  EXPECT_TRUE(host.terminalImpl.cursorVisible);  // as presented while waiting
+  EXPECT_TRUE(host.displayImpl.cursorVisible);  // as presented while waiting
   EXPECT_TRUE(screen.cursorVisible());
 }
 

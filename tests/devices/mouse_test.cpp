@@ -33,7 +33,7 @@ struct PicksCase {
 // A terminal that reports the mouse, with the driver set up as at start.
 struct Machine : testing::FakeMachine {
   explicit Machine(bool mouse = true) {
-    host.terminalImpl.mouse = mouse;
+    host.displayImpl.mouse = mouse;
     devices.mouse.resetMouse();
     setUpMouse(devices);
     screen.setTextColour(ECHO_COLOUR);
@@ -89,12 +89,12 @@ TEST(MouseDriver, ResetAnswersWhetherTheTerminalReportsAndSwitchesNothingOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terminalMouse);
     testing::FakeMachine m;
-    m.host.terminalImpl.mouse = c.terminalMouse;
+    m.host.displayImpl.mouse = c.terminalMouse;
     EXPECT_EQ(m.devices.mouse.resetMouse(), c.answer);
-    EXPECT_TRUE(m.host.terminalImpl.reporting.empty());
+    EXPECT_TRUE(m.host.displayImpl.reporting.empty());
     EXPECT_FALSE(m.screen.pointer().has_value());
     setUpMouse(m.devices);
-    EXPECT_EQ(m.host.terminalImpl.reporting, c.afterSetUp);
+    EXPECT_EQ(m.host.displayImpl.reporting, c.afterSetUp);
   }
 }
 
@@ -161,7 +161,7 @@ TEST(PickColumnWithMouse, AWaitingKeyWinsOverAClick) {
     if (c.picked) {
       EXPECT_EQ(m.screen.grid().at(ECHO_AT.row, ECHO_AT.column).ch, '0' + *c.picked);
     } else {
-      EXPECT_TRUE(m.host.terminalImpl.pointer.has_value());  // shown while the key is awaited
+      EXPECT_TRUE(m.host.displayImpl.pointer.has_value());  // shown while the key is awaited
     }
     EXPECT_EQ(m.screen.pointer().has_value(), c.pointerShownAtEnd);
     EXPECT_EQ(m.devices.mouse.pointerShown(), c.pointerShownAtEnd);
@@ -237,11 +237,11 @@ TEST(PickColumnWithMouse, ThePointerFollowsTheMouseInsideTheBoardOnly) {
     m.move(50ms, c.movedTo.row, c.movedTo.column);
     EXPECT_EQ(m.pick(), std::nullopt);  // still waiting when the moves ran out
     // What the terminal was last shown: the grid untouched, the pointer over it.
-    EXPECT_EQ(m.host.terminalImpl.pointer, c.shown);
-    EXPECT_EQ(m.host.terminalImpl.grid.at(c.shown.row, c.shown.column), m.screen.grid().at(c.shown.row, c.shown.column));
-    EXPECT_EQ(m.host.terminalImpl.reporting.back(), MouseReporting::Motion);
+    EXPECT_EQ(m.host.displayImpl.pointer, c.shown);
+    EXPECT_EQ(m.host.displayImpl.grid.at(c.shown.row, c.shown.column), m.screen.grid().at(c.shown.row, c.shown.column));
+    EXPECT_EQ(m.host.displayImpl.reporting.back(), MouseReporting::Motion);
     // Drawn as the cell under it with both colours inverted, the blink kept.
-    EXPECT_EQ(m.host.terminalImpl.pointerShape.over(Cell{'x', 0x9A}), (Cell{'x', 0xE5}));
+    EXPECT_EQ(m.host.displayImpl.pointerShape.over(Cell{'x', 0x9A}), (Cell{'x', 0xE5}));
   }
 }
 
@@ -256,9 +256,9 @@ TEST(PickColumnWithMouse, EachPickShowsThePointerOnceAndHidesItAgain) {
   EXPECT_FALSE(m.devices.mouse.pointerShown());
   EXPECT_FALSE(m.screen.pointer().has_value());
   m.pauseFor(10ms);  // the next picture is shown without it
-  EXPECT_FALSE(m.host.terminalImpl.pointer.has_value());
+  EXPECT_FALSE(m.host.displayImpl.pointer.has_value());
   using R = MouseReporting;
-  EXPECT_EQ(m.host.terminalImpl.reporting,
+  EXPECT_EQ(m.host.displayImpl.reporting,
             (std::vector<R>{R::Presses, R::Motion, R::Presses, R::Motion, R::Presses, R::Motion, R::Presses}));
 }
 
@@ -292,8 +292,8 @@ TEST(PickColumnWithMouse, TheQuestionsKeysStandFromItsFirstWaitToTheAnswer) {
     const int waitsDuring = m.host.pump.waits - waitsBefore;
     m.pauseFor(50ms);
     ASSERT_GE(waitsDuring, 1);
-    EXPECT_EQ(m.host.pump.questions, (std::vector<Q>{{m.at(50ms), "12345678gnqse", waitsBefore},
-                                                     {m.at(100ms), "", waitsBefore + waitsDuring}}));
+    EXPECT_EQ(m.host.pump.questions, (std::vector<Q>{{m.at(50ms), "12345678gnqse", waitsBefore, {}},
+                                                     {m.at(100ms), "", waitsBefore + waitsDuring, {}}}));
   }
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game_timing.h"
+#include "play_steps.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/text/text_colour.h"
 #include "support/board_text.h"
@@ -59,6 +61,12 @@ const Mode MODES[] = {
     {"Xterm16", "xterm-16color", withEnv({}), Look::Ansi16},
     // xterm-direct has only the eight ANSI colours below its packed RGB values.
     {"XtermDirectPaletteTerminal", "xterm-direct", withEnv({{"GOOIBAK_PALETTE", "terminal"}}), Look::Ansi8},
+    // The Linux console and PuTTY: descriptions that leave the size to the system.
+    {"Linux", "linux", withEnv({}), Look::Ansi8},
+    {"Linux16", "linux-16color", withEnv({}), Look::Ansi8},
+    {"Putty", "putty", withEnv({}), Look::Ansi8},
+    {"Putty256", "putty-256color", withEnv({}), Look::Nearest256},
+    {"ScreenPutty", "screen.putty", withEnv({}), Look::Ansi8},
 };
 
 // The xterm entries nearest to the PC's colours, in PC order.
@@ -219,6 +227,34 @@ TEST(ColourSpaceField, DroppedFromDirectColoursWhereverTheOutputIsCut) {
     std::string seen = fix.rewrite(std::string_view(sent).substr(0, cut));
     seen += fix.rewrite(std::string_view(sent).substr(cut));
     EXPECT_EQ(seen, wanted) << "cut at " << cut;  // the lone ESC at the end waits for more
+  }
+}
+
+// Direct colour that only COLORTERM tells of goes out as 38;2;r;g;b, which every such
+// terminal reads (qterminal ignores the colon form); a TERM that declares it keeps its
+// description's own colon form.
+TEST(DirectColours, InferredFromColortermInTheSemicolonFormOnly) {
+  struct Case {
+    std::string term;
+    Env env;
+    bool colonForm;
+  } cases[] = {
+      {"xterm-256color", withEnv({{"COLORTERM", "truecolor"}}), false},
+      {"xterm-256color", withEnv({{"COLORTERM", "24bit"}}), false},
+      {"xterm-direct", withEnv({}), true},
+  };
+  const std::regex colon("\x1b\\[[0-9;:]*[34]8:2:");
+  const std::regex semicolon("\x1b\\[[0-9;]*[34]8;2;");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term + (c.colonForm ? "" : " with " + c.env.back().second));
+    VtermSession s({.args = {"-s", "-g", "-m"}, .term = c.term, .env = c.env});
+    ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+    s.sendKeys("4");
+    ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+    EXPECT_EQ(lookDifference(s, Look::Exact, 12, 66, colour::LIGHT_CYAN, colour::BLUE), "");
+    endAndExpectRestored(s);
+    EXPECT_EQ(std::regex_search(s.received(), colon), c.colonForm);
+    EXPECT_EQ(std::regex_search(s.received(), semicolon), !c.colonForm);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "game_timing.h"
 #include "support/drop_plan.h"
+#include "support/left_behind.h"
 #include "support/vterm_checks.h"
 #include "support/vterm_session.h"
 
@@ -136,15 +137,6 @@ TEST(SoundModule, OnlyAGameWithSoundLoadsTheModuleAndItsClicksReachTheDevice) {
     EXPECT_EQ(sounded, c.sound) << bytes.size() << " bytes of samples";
   }
   std::remove(raw.c_str());
-}
-
-// Everything below a folder, as paths relative to it.
-std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    found.push_back(std::filesystem::relative(entry.path(), folder).string());
-  }
-  return found;
 }
 
 TEST(SoundFiles, AGameWithSoundLeavesNothingInTheHomeFolderOrTheTemporaryDirectory) {

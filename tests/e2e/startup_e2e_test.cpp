@@ -6,6 +6,7 @@
 #include <csignal>
 #include <optional>
 #include <regex>
+#include <thread>
 
 #include "support/piped_run.h"
 #include "support/vterm_checks.h"
@@ -46,6 +47,13 @@ Failure unknownLetter(const std::string& shown) {
           "unknown option letter '" + shown + "'; choose one of the options below"};
 }
 
+// "-h" and a long option look like a request for help: the lines point at --help.
+Failure pointingAtHelp(Failure unknown) {
+  unknown.dutch += ", of gooibak --help voor hulp";
+  unknown.english += ", or gooibak --help for help";
+  return unknown;
+}
+
 constexpr int WIDE = 160;  // a terminal wide enough for each message to keep to one row
 
 TEST(Options, EndBeforeTheScreenIsTaken) {
@@ -81,19 +89,22 @@ TEST(Options, ABadLetterIsNamedOnStandardErrorAndTheUsageStaysOnStandardOutput) 
   for (const std::string& line : USAGE) usage += line + "\n";
   struct Case {
     std::string arg;
-    std::string shown;
+    Failure failure;
   } cases[] = {
-      {"-x", "x"},
-      {"-mZ", "Z"},
-      {"-g\u00e9", "\u00e9"},        // a letter of two bytes, named whole
-      {"-\u4e2d", "\u4e2d"},
-      {"-m\x1b[2J", "\\x1B"},       // nothing that acts on the terminal
+      {"-x", unknownLetter("x")},
+      {"-mZ", unknownLetter("Z")},
+      {"-g\u00e9", unknownLetter("\u00e9")},  // a letter of two bytes, named whole
+      {"-\u4e2d", unknownLetter("\u4e2d")},
+      {"-m\x1b[2J", unknownLetter("\\x1B")},  // nothing that acts on the terminal
+      {"-h", pointingAtHelp(unknownLetter("h"))},
+      {"--hlep", pointingAtHelp({"onbekende optie '--hlep'; kies een van de opties hieronder",
+                                 "unknown option '--hlep'; choose one of the options below"})},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.shown);
+    SCOPED_TRACE(c.arg);
     const PipedRun run = runPiped({c.arg});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, unknownLetter(c.shown).text());
+    EXPECT_EQ(run.err, c.failure.text());
     const std::size_t firstLineEnd = run.out.find('\n');
     ASSERT_NE(firstLineEnd, std::string::npos) << run.out;
     EXPECT_TRUE(std::regex_match(run.out.substr(0, firstLineEnd), std::regex(CALIBRATION))) << run.out;
@@ -222,6 +233,53 @@ TEST(Start, EndsAtOnceOnTerminatingSignals) {
     c.end(s);
     EXPECT_EQ(s.waitForExit(5s), c.status);
     EXPECT_TRUE(terminalGivenBack(s));
+  }
+}
+
+// Echo off while the program has written nothing yet: during the calibration.
+bool echoOffDuringTheCalibration(VtermSession& s) {
+  const auto deadline = std::chrono::steady_clock::now() + START;
+  while (std::chrono::steady_clock::now() < deadline && !s.hasWritten()) {
+    if (!s.echoes()) return !s.hasWritten();
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+TEST(Calibration, KeysTypedMeanwhileAreNotEchoedAndEchoComesBackOnEveryPath) {
+  {
+    SCOPED_TRACE("a key and a terminal's answer typed during the calibration, then a game");
+    VtermSession s({.args = {"-m", "-s", "-g"}});
+    ASSERT_TRUE(echoOffDuringTheCalibration(s)) << "echo stayed on during the calibration";
+    s.sendKeys("x\x1b[?62;22c");
+    ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", RULES)) << s.screenText();
+    s.sendKeys("je");
+    ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", START)) << s.screenText();
+    s.sendKeys("n");
+    EXPECT_EQ(s.waitForExit(5s), 0);
+    EXPECT_TRUE(terminalGivenBack(s));
+    // The shell's screen: the calibration line alone, nothing typed before it.
+    EXPECT_TRUE(std::regex_match(trimmed(s.rowText(1)), std::regex(CALIBRATION))) << s.rowText(1);
+    EXPECT_EQ(trimmed(s.rowText(2)), "");
+  }
+  struct Case {
+    const char* name;
+    VtermOptions options;
+    std::function<void(VtermSession&)> during;
+    int status;
+  } cases[] = {
+      {"a signal", {}, [](VtermSession& s) { s.signal(SIGTERM); }, 128 + SIGTERM},
+      {"Ctrl-C typed", {}, [](VtermSession& s) { s.sendKeys("\x03"); }, 128 + SIGINT},
+      {"an unknown terminal type", {.term = "gooibak-no-such-terminal", .columns = WIDE}, [](VtermSession&) {}, 2},
+      {"the usage text", {.args = {"-?"}}, [](VtermSession&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtermSession s(c.options);
+    ASSERT_TRUE(echoOffDuringTheCalibration(s));
+    c.during(s);
+    EXPECT_EQ(s.waitForExit(START), c.status);
+    EXPECT_TRUE(s.echoes());
   }
 }
 

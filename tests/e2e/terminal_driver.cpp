@@ -3,6 +3,9 @@
 //   m / p / o  mouse reports: motion (pointer shown) / presses / off
 //   c          cursor on or off
 //   e          write a line on standard error, as a chatty library would
+//   A          write a line on standard error and abort, as a failed check does
+//   X          write a line on standard error and exit(1), as curses does out of memory
+//   O          read past the end of a heap block: a fault for a sanitizer to report
 //   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
 //              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
@@ -11,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,8 +83,8 @@ bool somethingWaits() {
 
 int main() {
   auto host = std::make_unique<TerminalHost>();
-  if (!host->openTerminal()) return 2;
-  TextScreen screen(host->terminal());
+  if (!host->openDisplay()) return 2;
+  TextScreen screen(host->display());
   Recorder recorder;
   host->input().setSink(&recorder);
   try {
@@ -108,15 +112,28 @@ int main() {
           case 'm':
             motion = true;
             screen.setPointer(last.position);
-            host->terminal().setMouseReporting(MouseReporting::Motion);
+            host->display().setMouseReporting(MouseReporting::Motion);
             break;
           case 'p':
           case 'o':
             motion = false;
             screen.setPointer(std::nullopt);
-            host->terminal().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
+            host->display().setMouseReporting(key == 'p' ? MouseReporting::Presses : MouseReporting::Off);
             break;
           case 'e': std::fputs("noise on standard error\n", stderr); break;
+          case 'A':
+            std::fputs("deliberate abort\n", stderr);
+            std::abort();
+          case 'X':
+            std::fputs("out of memory, says the library\n", stderr);
+            std::exit(1);
+          case 'O': {
+            std::vector<char> block(8);
+            volatile std::size_t past = block.size();
+            volatile char read = block.data()[past];
+            (void)read;
+            break;
+          }
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;
           case 's': {
             screen.setTextPosition(12, 1);
@@ -140,7 +157,7 @@ int main() {
     }
   } catch (const ProgramEnd& end) {
     host->audio().close();
-    host->terminal().restore();
+    host->display().restore();
     return end.status;
   }
 }

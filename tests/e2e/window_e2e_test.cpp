@@ -1,11 +1,20 @@
 // The program in its own window (-w) on a virtual X display of the test's own: driven with
 // real X events, read back as pictures and compared pixel for pixel with what the
 // rasteriser draws for the same game played in memory.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "game_timing.h"
@@ -17,7 +26,9 @@
 #include "support/board_picture.h"
 #include "support/game_search.h"
 #include "support/in_memory_game.h"
+#include "support/left_behind.h"
 #include "support/piped_run.h"
+#include "support/vterm_session.h"
 #include "support/x_display.h"
 
 namespace gooibak::testing {
@@ -376,7 +387,9 @@ TEST(WindowWithoutDisplay, EndsAtOnceSayingWhatItFoundAndWhatToDoWithStatusTwo) 
        }) {
     const PipedRun run = runPiped({"-w"}, c.env);
     EXPECT_EQ(run.status, 2) << c.env[0].second;
-    EXPECT_EQ(run.err, c.message) << c.env[0].second;
+    // Standard error is no terminal here: what the display's libraries say on the way is
+    // left in, and the program's own two lines come last.
+    EXPECT_TRUE(run.err.ends_with(c.message)) << c.env[0].second << ": " << run.err;
     EXPECT_TRUE(run.out.starts_with("elapsed count = ")) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "only the calibration line: " << run.out;
   }
@@ -453,6 +466,139 @@ TEST(WindowLosingItsDisplay, EndsAsAVanishedTerminalDoesSayingSoAtOnce) {
                                       "'; the game has ended, start it again once the display is back\n");
   // Within a second, beyond what ending takes anyway on this machine at this moment.
   EXPECT_LT(seconds(lost), 1.0 + seconds(ownEnd)) << "its own end took " << seconds(ownEnd) << " s";
+}
+
+// Whether the program's sound keeper is inside the opening of its device.
+bool soundKeeperOpening(pid_t pid) {
+  const std::string openat = std::to_string(SYS_openat) + " ";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    std::ifstream call(task.path() / "syscall");
+    std::string syscall;
+    std::getline(call, syscall);
+    if (name == "gooibak-sound" && syscall.starts_with(openat)) return true;
+  }
+  return false;
+}
+
+std::string hexOf(const std::string& decimal) {
+  std::ostringstream hex;
+  hex << std::hex << std::stoul(decimal);
+  return hex.str();
+}
+
+// The window destroyed from outside where no window manager runs (as `xdotool windowclose`
+// does), and the X server gone: the game ends as when its window is closed, saying why in
+// both languages. Also while the sound holds standard error's silence: its keeper stuck
+// in opening its device (SDL's disk driver on a FIFO that nobody reads), as it holds it
+// while a driver starts.
+TEST(WindowGoneFromUnderTheGame, EndsAsAClosedWindowDoesSayingWhyAlsoWhileTheSoundHoldsTheSilence) {
+  const std::string fifo = ::testing::TempDir() + "gooibak_silence_" + std::to_string(getpid()) + ".fifo";
+  const InMemory expected = playInMemory({"-w"}, {{'j', std::nullopt}});
+  ASSERT_EQ(expected.settled.size(), 2u);  // the rules page, then the board
+  struct Case {
+    const char* what;
+    bool soundHolding;
+    bool killServer;
+  };
+  for (const Case c : {Case{"xdotool windowclose", false, false}, Case{"xdotool windowclose", true, false},
+                       Case{"the X server killed", true, true}}) {
+    SCOPED_TRACE(std::string(c.what) + (c.soundHolding ? ", the sound holding the silence" : ""));
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    VirtualDisplay screen({.manager = DisplayOptions::Manager::Absent});
+    ASSERT_TRUE(screen.running());
+    const Environment sound = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo}};
+    WindowedGame game(screen, c.soundHolding ? std::vector<std::string>{} : std::vector<std::string>{"-g"}, sound);
+    ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+    if (c.soundHolding) {
+      // The first stone's first click opens the device.
+      ASSERT_TRUE(showsSoon(game, expected.settled[0], 15s));
+      game.key("j");
+      ASSERT_TRUE(showsSoon(game, expected.settled[1], STEP));
+      game.key("8");
+      const auto giveUp = std::chrono::steady_clock::now() + STEP;
+      while (!soundKeeperOpening(game.pid()) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(10ms);
+      }
+      ASSERT_TRUE(soundKeeperOpening(game.pid())) << "the sound never began to open its device";
+    }
+    const std::string name = screen.name();
+    if (c.killServer) {
+      screen.killServer();
+    } else {
+      screen.run({"xdotool", "windowclose", game.window()});
+    }
+    // Longer than the sound's wait for its stuck keeper at the end.
+    EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+    const std::string error = "\\('Bad(Window|Drawable) \\([a-zA-Z ]+\\)' ";
+    const std::string failed = "[0-9.]+( \\(X_[A-Za-z]+\\))? ";
+    const std::string id = "0x" + hexOf(game.window());
+    const std::string gone = "gooibak: het venster is van buitenaf gesloten " + error + "bij verzoek " + failed +
+                             "op " + id + "\\)\n" + "gooibak: the window was destroyed from outside the game " +
+                             error + "in request " + failed + "on " + id +
+                             "\\); the game has ended, start it again to play on\n";
+    if (c.killServer) {
+      EXPECT_EQ(game.standardError(), "gooibak: verbinding met beeldscherm '" + name + "' verbroken\n"
+                                      "gooibak: lost the connection to display '" + name +
+                                          "'; the game has ended, start it again once the display is back\n");
+    } else {
+      EXPECT_THAT(game.standardError(), ::testing::MatchesRegex(gone));
+    }
+  }
+  std::remove(fifo.c_str());
+}
+
+// As under su, ssh or a bare Xvfb: a display, and no session bus to be found. libdbus
+// would start one on the display for SDL, which outlives the game and writes its address
+// under the home folder.
+TEST(WithoutASessionBus, NeitherTheWindowNorTheSoundOnADisplayStartsOneOrWritesInTheHomeFolder) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/dbus-launch")) << "without dbus-x11 no bus could be started anyway";
+  const VirtualDisplay screen({.manager = DisplayOptions::Manager::Absent});
+  ASSERT_TRUE(screen.running());
+  const std::filesystem::path root = ::testing::TempDir() + "gooibak_bus_" + std::to_string(getpid());
+  const std::filesystem::path home = root / "home", runtime = root / "runtime";
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string savedAddress = address == nullptr ? "" : address;
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  // A runtime folder of the test's own, without a bus in it; the samples outside the home.
+  const Environment env = {{"HOME", home.string()},
+                           {"XDG_RUNTIME_DIR", runtime.string()},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", (root / "samples.raw").string()},
+                           {"SDL_DISKAUDIODELAY", "0"}};
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window ? "-w -g" : "in the terminal with sound, DISPLAY set");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(runtime);
+    if (window) {
+      WindowedGame game(screen, {"-g"}, env);
+      ASSERT_TRUE(game.waitForWindow(WINDOW_UP)) << game.standardError();
+      game.closeWindow();
+      EXPECT_EQ(game.waitForExit(STEP), CLOSED_STATUS);
+      EXPECT_EQ(game.standardError(), "");
+    } else {
+      Environment withDisplay = env;
+      withDisplay.emplace_back("DISPLAY", screen.name());
+      VtermSession s({.args = {"-m"}, .env = withDisplay});
+      ASSERT_TRUE(s.waitForText(25, 25, "Wil jij beginnen ?", FIRST_QUESTION)) << s.screenText();
+      s.sendKeys("j");
+      ASSERT_TRUE(s.waitForText(23, 8, "╚═════╧", STEP)) << s.screenText();
+      s.sendKeys("8");  // a drop with its clicks: the sound has started SDL's audio
+      ASSERT_TRUE(s.waitForText(18, 59, "Ik neem kolom", 30s)) << s.screenText();
+      s.signal(SIGTERM);
+      EXPECT_EQ(s.waitForExit(STEP), 128 + SIGTERM);
+    }
+    // The display still there, as a bus started for it would be.
+    EXPECT_EQ(processesWithHome(home), std::vector<std::string>{});
+    EXPECT_EQ(contentsOf(home), std::vector<std::string>{});
+  }
+  if (!savedAddress.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress.c_str(), 1);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Rig : testing::FakeMachine {
     rules.humanPiece = HUMAN;
     rules.computerPiece = COMPUTER;
     if (settings.noMouse == 0) {
-      host.terminalImpl.mouse = true;
+      host.displayImpl.mouse = true;
       devices.mouse.resetMouse();
       setUpMouse(devices);
     }

@@ -8,6 +8,7 @@
 
 #include "game/sdl_module_host.h"
 #include "support/fake_host.h"
+#include "support/stderr_capture.h"
 
 namespace gooibak {
 namespace {
@@ -48,21 +49,27 @@ class FakeBackEnds final : public SdlBackEnds {
   std::function<void()> prepared_;
 };
 
+enum class Found { Present, Absent, Refused };
+
 // A module whose loading waits until the test lets it finish.
 class HeldModule {
  public:
-  LoadedAudio::Loader loader(bool present) {
-    return [this, present]() -> std::unique_ptr<SdlBackEnds> {
+  LoadedAudio::Loader loader(Found found) {
+    return [this, found]() -> SdlModule {
       std::unique_lock lock(mutex_);
       started_ = true;
       changed_.notify_all();
       changed_.wait(lock, [&] { return released_; });
-      if (!present) return nullptr;
-      return std::make_unique<FakeBackEnds>(record, [this] {
+      SdlModule module;
+      if (found == Found::Absent) module.absent = true;
+      if (found == Found::Refused) module.dutch = "laadt niet", module.english = "does not load";
+      if (found != Found::Present) return module;
+      module.backEnds = std::make_unique<FakeBackEnds>(record, [this] {
         const std::lock_guard done(mutex_);
         prepared_ = true;
         changed_.notify_all();
       });
+      return module;
     };
   }
   void waitUntilPrepared() {
@@ -104,7 +111,8 @@ TEST(LoadedAudio, ChangesMadeWhileTheModuleLoadsReachItInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeldModule module;
-    LoadedAudio audio(module.loader(true));
+    StderrOwner owner;
+    LoadedAudio audio(module.loader(Found::Present), owner);
     if (c.prepared) audio.prepare();
     audio.silence(at(0));  // nothing sounds yet: nothing to hand on
     audio.setTone(991.0, at(10));
@@ -126,10 +134,19 @@ TEST(LoadedAudio, ChangesMadeWhileTheModuleLoadsReachItInOrder) {
   }
 }
 
-TEST(LoadedAudio, WithoutTheModuleItIsSilentAndAfterCloseNothingReachesTheModule) {
-  {
+TEST(LoadedAudio, WithoutTheModuleItIsSilentAndSaysWhyOnlyWhenOneIsThereButRefused) {
+  struct Case {
+    Found found;
+    std::string said;
+  } cases[] = {
+      {Found::Absent, ""},
+      {Found::Refused, "gooibak: geen geluid: laadt niet\ngooibak: no sound: does not load\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::StderrIntoFile stderrFile;
+    StderrOwner owner;
     HeldModule missing;
-    LoadedAudio audio(missing.loader(false));
+    LoadedAudio audio(missing.loader(c.found), owner);
     audio.prepare();
     missing.waitUntilLoading();
     missing.release();
@@ -137,9 +154,14 @@ TEST(LoadedAudio, WithoutTheModuleItIsSilentAndAfterCloseNothingReachesTheModule
     audio.silence(at(40));
     audio.close();
     EXPECT_FALSE(audio.stalled());
+    EXPECT_EQ(stderrFile.text(), c.said);
   }
+}
+
+TEST(LoadedAudio, AfterCloseNothingReachesTheModule) {
   HeldModule module;
-  LoadedAudio audio(module.loader(true));
+  StderrOwner owner;
+  LoadedAudio audio(module.loader(Found::Present), owner);
   audio.setTone(991.0, at(10));
   module.waitUntilLoading();
   module.release();

@@ -36,6 +36,9 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
       {{"-g", "-m-"}, OptionsOutcome::Bad, 1, 1, 0},    // a minus inside is an unknown letter
       {{"-é"}, OptionsOutcome::Bad, 0, 0, 0},
       {{"-wm"}, OptionsOutcome::Play, 1, 0, 0},         // the window changes no setting
+      {{"-m", "--hlep", "-g"}, OptionsOutcome::Bad, 1, 0, 0},  // an unknown long option ends the reading
+      {{"-m", "--help", "-g"}, OptionsOutcome::Play, 1, 1, 0},  // the long options are no letters
+      {{"--version", "-s"}, OptionsOutcome::Play, 0, 0, 1},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"gooibak"};
@@ -54,10 +57,11 @@ TEST(Options, LettersAreCombinableCaseBlindAndActedOnLeftToRight) {
   }
 }
 
-TEST(Options, TheUnknownLetterIsKeptWholeAsTyped) {
+TEST(Options, TheUnknownLetterOrLongOptionIsKeptWholeAsTyped) {
   struct LetterCase {
     const char* arg;
     std::string letter;
+    std::string longOption = "";
   } cases[] = {
       {"-mx", "x"},
       {"-MX", "X"},                   // as typed, not lower-cased
@@ -67,12 +71,17 @@ TEST(Options, TheUnknownLetterIsKeptWholeAsTyped) {
       {"-\U0001F600", "\U0001F600"},  // four
       {"-\xff" "g", "\xff"},          // not UTF-8: the byte alone
       {"-\xc3" "g", "\xc3"},          // a character cut short
+      {"--hlep", "", "--hlep"},
+      {"--", "", "--"},
+      {"--Help", "", "--Help"},      // the long options are not case-blind
+      {"--help=all", "", "--help=all"},
   };
   for (const LetterCase& c : cases) {
     const char* argv[] = {"gooibak", c.arg};
     const CommandLine line = readCommandLine(2, argv);
     EXPECT_EQ(line.outcome, OptionsOutcome::Bad) << c.arg;
     EXPECT_EQ(line.unknownLetter, c.letter) << c.arg;
+    EXPECT_EQ(line.unknownLongOption, c.longOption) << c.arg;
   }
 }
 
@@ -108,6 +117,39 @@ TEST(Options, UsageListsTheOptionsUnderEachOther) {
             "              -g    maak geen geluid\n"
             "              -s    snel display\n"
             "              -w    eigen venster\n");
+}
+
+TEST(Options, HelpAddsTheLongOptionsAndTheManualPageUnderTheUsage) {
+  std::ostringstream usage, help;
+  printUsage(usage);
+  printHelp(help);
+  EXPECT_EQ(help.str(), usage.str() +
+                            "              --help     deze hulp\n"
+                            "              --version  de versie\n"
+                            "Handleiding (manual page): man 6 gooibak\n");
+}
+
+TEST(Options, TheFailureNamesWhatWasTypedAndPointsAtHelpWhereHelpWasMeant) {
+  struct LinesCase {
+    const char* arg;
+    std::string dutch, english;
+  } cases[] = {
+      {"-x", "onbekende optieletter 'x'; kies een van de opties hieronder",
+       "unknown option letter 'x'; choose one of the options below"},
+      {"-mh", "onbekende optieletter 'h'; kies een van de opties hieronder, of gooibak --help voor hulp",
+       "unknown option letter 'h'; choose one of the options below, or gooibak --help for help"},
+      {"-H", "onbekende optieletter 'H'; kies een van de opties hieronder, of gooibak --help voor hulp",
+       "unknown option letter 'H'; choose one of the options below, or gooibak --help for help"},
+      {"--hlep", "onbekende optie '--hlep'; kies een van de opties hieronder, of gooibak --help voor hulp",
+       "unknown option '--hlep'; choose one of the options below, or gooibak --help for help"},
+      {"--\x1b[2J", "onbekende optie '--\\x1B[2J'; kies een van de opties hieronder, of gooibak --help voor hulp",
+       "unknown option '--\\x1B[2J'; choose one of the options below, or gooibak --help for help"},
+  };
+  for (const LinesCase& c : cases) {
+    const char* argv[] = {"gooibak", c.arg};
+    EXPECT_EQ(unknownOptionLines(readCommandLine(2, argv)), "gooibak: " + c.dutch + "\ngooibak: " + c.english + "\n")
+        << c.arg;
+  }
 }
 
 }  // namespace

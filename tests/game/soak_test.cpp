@@ -27,7 +27,7 @@ constexpr int GAMES = 1000;
 constexpr std::uint8_t FULL_BLOCK = 219;
 
 // Keeps only the last picture, so that a long run holds no history.
-class LastFrame final : public Terminal {
+class LastFrame final : public TextDisplay {
  public:
   int videoMode() const override { return 3; }
   void present(const Frame& frame) override {
@@ -214,7 +214,7 @@ struct SoakRun {
     settings.soundOff = 1;
   }
   void play() {
-    TextScreen screen(host.terminal());
+    TextScreen screen(host.display());
     screen.setBackgroundColour(colour_role::COLOUR_BACKGROUND);
     Devices devices(settings, screen, host);
     settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;

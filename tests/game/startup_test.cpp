@@ -28,10 +28,21 @@ int run(FakeHost& host, std::vector<const char*> args) {
   return runGooibak(readCommandLine(static_cast<int>(args.size()), args.data()), host);
 }
 
+const char* const HELP_LINES =
+    "              --help     deze hulp\n"
+    "              --version  de versie\n"
+    "Handleiding (manual page): man 6 gooibak\n";
+
 // The two lines on standard error that name an unknown letter.
 std::string unknownLetter(const std::string& shown) {
   return "gooibak: onbekende optieletter '" + shown + "'; kies een van de opties hieronder\n"
          "gooibak: unknown option letter '" + shown + "'; choose one of the options below\n";
+}
+
+// And those that point at --help: "optieletter 'h'", "option letter 'h'".
+std::string unknownPointingAtHelp(const std::string& dutch, const std::string& english) {
+  return "gooibak: onbekende " + dutch + "; kies een van de opties hieronder, of gooibak --help voor hulp\n"
+         "gooibak: unknown " + english + "; choose one of the options below, or gooibak --help for help\n";
 }
 
 TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScreen) {
@@ -41,13 +52,15 @@ TEST(Startup, HelpAndBadLettersPrintTheUsageAfterTheCalibrationLineAndTouchNoScr
     std::string errors;
   };
   for (const Case& c : {Case{{"-?"}, 0, ""}, Case{{"-m?"}, 0, ""}, Case{{"-mx"}, 1, unknownLetter("x")},
-                        Case{{"abc", "-G", "-Z"}, 1, unknownLetter("Z")}}) {
+                        Case{{"abc", "-G", "-Z"}, 1, unknownLetter("Z")},
+                        Case{{"-h"}, 1, unknownPointingAtHelp("optieletter 'h'", "option letter 'h'")},
+                        Case{{"-m", "--hlep"}, 1, unknownPointingAtHelp("optie '--hlep'", "option '--hlep'")}}) {
     FakeHost host;
     EXPECT_EQ(run(host, c.args), c.status) << c.args.back();
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE);
     EXPECT_EQ(host.errors.str(), c.errors);
     EXPECT_EQ(host.opens, 0);  // a terminal not opened shows nothing
-    EXPECT_TRUE(host.terminalImpl.reporting.empty());
+    EXPECT_TRUE(host.displayImpl.reporting.empty());
   }
 }
 
@@ -57,12 +70,14 @@ TEST(Startup, VersionAndHelpAreAnsweredAtOnceWithoutTheCalibration) {
     std::string output;
   };
   const std::string version = std::string("gooibak ") + VERSION + "\n";
+  const std::string help = std::string(USAGE) + HELP_LINES;
   const std::vector<Case> cases = {
       {{"--version"}, version},
-      {{"--help"}, USAGE},
+      {{"--help"}, help},
       {{"-x", "--version"}, version},  // wherever it stands, before any letter is read
-      {{"--help", "--version"}, USAGE},  // the first one counts
-      {{"-m?", "--help"}, USAGE},
+      {{"--help", "--version"}, help},  // the first one counts
+      {{"-m?", "--help"}, help},
+      {{"--hlep", "--help"}, help},
   };
   for (const Case& c : cases) {
     FakeHost host;
@@ -74,11 +89,12 @@ TEST(Startup, VersionAndHelpAreAnsweredAtOnceWithoutTheCalibration) {
   }
 }
 
-TEST(Startup, OtherDoubleMinusArgumentsAreUnknownLetters) {
+TEST(Startup, OtherDoubleMinusArgumentsAreUnknownOptionsNamedWhole) {
   for (const char* arg : {"--", "--versions", "--Help", "--usage"}) {
     FakeHost host;
     EXPECT_EQ(run(host, {arg}), 1) << arg;
     EXPECT_EQ(host.output.str(), std::string(CALIBRATION) + USAGE) << arg;
+    EXPECT_EQ(host.errors.str(), unknownPointingAtHelp("optie '" + std::string(arg) + "'", "option '" + std::string(arg) + "'")) << arg;
   }
 }
 
@@ -108,7 +124,7 @@ TEST(Startup, WithoutAUsableTerminalItEndsWithStatus2AndDrawsNothing) {
   EXPECT_EQ(run(host, {}), 2);
   EXPECT_EQ(host.output.str(), CALIBRATION);
   EXPECT_EQ(host.opens, 1);
-  EXPECT_TRUE(host.terminalImpl.reporting.empty());
+  EXPECT_TRUE(host.displayImpl.reporting.empty());
 }
 
 // A whole run: human begins, ends the game at once, declines another.
@@ -132,23 +148,23 @@ TEST(Startup, APlainRunShowsTheTitlePagesPlaysAndLeavesTheTerminalRestored) {
   };
   for (const RunCase& c : cases) {
     FakeHost host;
-    host.terminalImpl.mode = c.mode;
-    host.terminalImpl.mouse = c.mouse;
+    host.displayImpl.mode = c.mode;
+    host.displayImpl.mouse = c.mouse;
     host.pump.type("jen");
     EXPECT_EQ(run(host, c.args), 0) << c.name;
     EXPECT_EQ(host.output.str(), CALIBRATION) << c.name;
     EXPECT_EQ(host.opens, 1) << c.name;
-    EXPECT_EQ(host.terminalImpl.restores, 1) << c.name;
+    EXPECT_EQ(host.displayImpl.restores, 1) << c.name;
     EXPECT_TRUE(host.pump.scriptDone()) << c.name;
     // The last picture is the cleared screen in the background colour.
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
       for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-        const Cell cell = host.terminalImpl.grid.at(row, column);
+        const Cell cell = host.displayImpl.grid.at(row, column);
         ASSERT_EQ(cell.ch, ' ') << c.name << " " << row << "," << column;
         ASSERT_EQ(cell.background(), c.background) << c.name;
       }
     }
-    EXPECT_EQ(!host.terminalImpl.reporting.empty(), c.reports) << c.name;
+    EXPECT_EQ(!host.displayImpl.reporting.empty(), c.reports) << c.name;
     std::size_t tones = 0;
     for (const RecordingAudio::Call& call : host.audioImpl.calls) tones += call.kind == RecordingAudio::Call::Tone;
     EXPECT_EQ(tones, c.tones) << c.name;
@@ -181,7 +197,7 @@ TEST(Startup, TheEndOfInputEndsTheRunWithTheTerminalRestoredAndTheSpeakerClosed)
   FakeHost host;
   host.pump.type("j");
   EXPECT_EQ(run(host, {}), 129);
-  EXPECT_EQ(host.terminalImpl.restores, 1);
+  EXPECT_EQ(host.displayImpl.restores, 1);
   ASSERT_FALSE(host.audioImpl.calls.empty());
   EXPECT_EQ(host.audioImpl.calls.back().kind, RecordingAudio::Call::Close);
 }

@@ -10,7 +10,7 @@ namespace gooibak {
 namespace {
 
 struct TextScreenTest : ::testing::Test {
-  testing::FakeTerminal terminal;
+  testing::FakeDisplay terminal;
   TextScreen screen{terminal};
 };
 

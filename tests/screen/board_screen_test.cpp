@@ -126,7 +126,7 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
   };
   for (const BoardScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FakeTerminal terminal;
+    testing::FakeDisplay terminal;
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;
@@ -143,7 +143,7 @@ TEST(BoardScreen, DrawsTheWholeScreen) {
 }
 
 TEST(BoardScreen, BannerOnTheRulesPageStandsAtColumnNineRowFour) {
-  testing::FakeTerminal terminal;
+  testing::FakeDisplay terminal;
   TextScreen screen{terminal};
   screen.setBackgroundColour(colour::BLUE);
   screen.setTextColour(colour::LIGHT_GREY);
@@ -184,7 +184,7 @@ TEST(BoardScreen, StoneGlyphSetsTheStonesColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "colourScreen " << c.colourScreen << ", piece " << int{c.piece});
-    testing::FakeTerminal terminal;
+    testing::FakeDisplay terminal;
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;

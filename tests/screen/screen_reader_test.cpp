@@ -26,9 +26,14 @@ using testing::BEGIN_TEXT;
 using testing::COLUMN_TEXT;
 using testing::REFUSED_TEXT;
 
+const std::string SOUND_OFF = "Geluid uit";
+const std::string SOUND_ON = "Geluid aan";
+const std::string FAST_ON = "Snel aan";
+const std::string FAST_OFF = "Snel uit";
+
 // The reader beside a real run of the program: it sees every picture the terminal is
 // shown and hears of every question the input is told about, in the order they come.
-class ReadingTerminal final : public Terminal {
+class ReadingTerminal final : public TextDisplay {
  public:
   explicit ReadingTerminal(ScreenReader& reader) : reader_(reader) {}
   int videoMode() const override { return 3; }
@@ -48,7 +53,7 @@ class ReadingPump final : public InputPump {
   ReadingPump(testing::FakePump& pump, ScreenReader& reader) : pump_(pump), reader_(reader) {}
   void setSink(InputSink* sink) override { pump_.setSink(sink); }
   void waitUntil(std::optional<TimePoint> deadline) override { pump_.waitUntil(deadline); }
-  void setQuestionKeys(std::string_view keys) override { reader_.asked(keys); }
+  void setQuestionKeys(std::string_view keys, Toggles toggles) override { reader_.asked(keys, toggles); }
 
  private:
   testing::FakePump& pump_;
@@ -60,9 +65,12 @@ struct Listening {
   std::vector<Spoken> board;  // read out at the end, where the program waits for more
 };
 
-// The program with these options and keys, each typed long after the program has gone
-// back to waiting (a whole animated move takes seconds), until it waits for more.
-Listening listen(const std::vector<const char*>& options, const std::string& keys) {
+// How the keys are typed: each long after the program has gone back to waiting (a whole
+// animated move takes seconds), or all at once while the title page stands.
+enum class Typing { Spaced, Ahead };
+
+// The program with these options and keys, until it waits for more.
+Listening listen(const std::vector<const char*>& options, const std::string& keys, Typing typing = Typing::Spaced) {
   ScreenReader reader;
   testing::FakeClock clock;
   testing::FakePump pump(clock);
@@ -73,7 +81,8 @@ Listening listen(const std::vector<const char*>& options, const std::string& key
   testing::PartsHost host({.clock = clock, .input = input, .audio = audio, .out = out, .terminal = terminal,
                            .reportsMouse = true});
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    pump.typeAt(TimePoint{} + std::chrono::seconds(10 + 100 * i), static_cast<unsigned char>(keys[i]));
+    const auto at = typing == Typing::Ahead ? std::chrono::seconds(1) : std::chrono::seconds(10 + 100 * i);
+    pump.typeAt(TimePoint{} + at, static_cast<unsigned char>(keys[i]));
   }
   std::vector<const char*> argv{"gooibak"};
   argv.insert(argv.end(), options.begin(), options.end());
@@ -82,8 +91,8 @@ Listening listen(const std::vector<const char*>& options, const std::string& key
   return {terminal.heard, reader.board()};
 }
 
-std::string keysOf(const std::vector<int>& columns) {
-  std::string keys;
+// The keys that throw into the columns, after those already typed.
+std::string keysOf(std::string keys, const std::vector<int>& columns) {
   for (const int c : columns) keys += static_cast<char>('0' + c);
   return keys;
 }
@@ -164,7 +173,7 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
     std::function<std::pair<std::string, Heard>()> game;  // the keys, and what they must make heard
   };
   const auto played = [](char first, const std::vector<int>& moves) {
-    return std::pair{std::string(1, first) + keysOf(moves), heardInGame(first, moves)};
+    return std::pair{keysOf(std::string(1, first), moves), heardInGame(first, moves)};
   };
   const std::vector<Case> cases = {
       {"human begins and wins, every drop animated, the mouse on", {},
@@ -183,9 +192,14 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
        [&] {
          const auto [moves, full] = upToAFullColumn();
          Heard h = heardInGame('j', moves);
-         for (const std::string& t : {COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, COLUMN_TEXT}) h.texts.push_back(t);
+         for (const std::string& t : {COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, REFUSED_TEXT, COLUMN_TEXT, SOUND_ON}) h.texts.push_back(t);
          const char fullKey = static_cast<char>('0' + full);
-         return std::pair{"j" + keysOf(moves) + fullKey + fullKey + "ge", h};
+         return std::pair{keysOf("j", moves) + fullKey + fullKey + "ge", h};
+       }},
+      {"each toggle said once as its new state, in place of the question it asks again", {},
+       [&] {
+         Heard h{{BEGIN_TEXT, COLUMN_TEXT, SOUND_OFF, SOUND_ON, FAST_ON, SOUND_OFF, FAST_OFF}, testing::startGame('j')};
+         return std::pair{std::string("jggsnqe"), h};
        }},
       {"a second game asks again who begins", {"-s"},
        [&] {
@@ -201,6 +215,25 @@ TEST(ScreenReader, HearsAWholeGameInTheOrderTheScreenShowsIt) {
     EXPECT_EQ(dutchOf(l.heard), expected.texts);
     for (const Spoken& s : l.heard) EXPECT_FALSE(s.english.empty()) << "no English for \"" << s.dutch << "\"";
     EXPECT_EQ(dutchOf(l.board), boardOf(expected.game.rules)) << "the board read out";
+  }
+}
+
+// Keys typed while the title page stands answer the questions as soon as they are asked,
+// before the program waits: each question is heard all the same, and each toggle.
+TEST(ScreenReader, HearsTheQuestionsThatKeysTypedAheadAnswer) {
+  std::vector<std::string> computerFirst = heardInGame('n', {}).texts;
+  computerFirst.push_back(COLUMN_TEXT);
+  struct Case {
+    const char* keys;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"j", {BEGIN_TEXT, COLUMN_TEXT}},
+      {"jgs", {BEGIN_TEXT, COLUMN_TEXT, SOUND_OFF, FAST_OFF}},  // fast display on from the start
+      {"n", computerFirst},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(dutchOf(listen({"-s"}, c.keys, Typing::Ahead).heard), c.heard);
   }
 }
 

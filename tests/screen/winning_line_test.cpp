@@ -107,7 +107,7 @@ const WinningLineCase CASES[] = {
 TEST(WinningLine, MarksTheFourStonesOfTheLine) {
   for (const WinningLineCase& c : CASES) {
     SCOPED_TRACE(c.name);
-    testing::FakeTerminal terminal;
+    testing::FakeDisplay terminal;
     TextScreen screen{terminal};
     Settings settings;
     settings.colourScreen = c.colourScreen;

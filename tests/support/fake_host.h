@@ -28,7 +28,7 @@ class FakeClock final : public Clock {
   TimePoint now_{};
 };
 
-class FakeTerminal final : public Terminal {
+class FakeDisplay final : public TextDisplay {
  public:
   int videoMode() const override { return mode; }
   void present(const Frame& frame) override {
@@ -98,15 +98,16 @@ class FakePump final : public InputPump {
   }
   bool scriptDone() const { return events_.empty(); }
 
-  void setQuestionKeys(std::string_view keys) override {
-    questions.push_back({clock_.now(), std::string(keys), waits});
+  void setQuestionKeys(std::string_view keys, Toggles toggles) override {
+    questions.push_back({clock_.now(), std::string(keys), waits, toggles});
   }
-  // Every change of the question's keys, with its moment and the waits before it: an
-  // empty set when one ended.
+  // Every change of the question's keys, with its moment, the waits before it and the
+  // toggles as they stood: an empty set when one ended.
   struct Question {
     TimePoint at;
     std::string keys;
     int waitsBefore = 0;
+    Toggles toggles;
     friend bool operator==(const Question&, const Question&) = default;
   };
   std::vector<Question> questions;
@@ -149,9 +150,9 @@ class FakeHost final : public Host {
   AudioOut& audio() override { return audioImpl; }
   std::ostream& out() override { return output; }
   void reportFailure(std::string_view lines) override { errors << lines; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return terminalImpl.mouse; }
-  bool openTerminal() override {
+  TextDisplay& display() override { return displayImpl; }
+  bool displayReportsMouse() override { return displayImpl.mouse; }
+  bool openDisplay() override {
     ++opens;
     return terminalUsable;
   }
@@ -161,7 +162,7 @@ class FakeHost final : public Host {
   RecordingAudio audioImpl;
   std::ostringstream output;
   std::ostringstream errors;
-  FakeTerminal terminalImpl;
+  FakeDisplay displayImpl;
   bool terminalUsable = true;
   int opens = 0;
 };

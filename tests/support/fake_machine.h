@@ -10,7 +10,7 @@ namespace gooibak::testing {
 struct FakeMachine {
   FakeHost host;
   Settings settings;
-  TextScreen screen{host.terminalImpl};
+  TextScreen screen{host.displayImpl};
   Devices devices{settings, screen, host};
 };
 

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 #include "support/fake_host.h"
 
 namespace gooibak::testing {
 
-class FrameLog final : public Terminal {
+class FrameLog final : public TextDisplay {
  public:
   explicit FrameLog(const FakeClock& clock) : clock_(clock) {}
   struct Shot {

@@ -34,7 +34,7 @@ class ScriptPump final : public InputPump {
   static constexpr int END_OF_INPUT = 129;
   static constexpr std::chrono::seconds LONG_PAUSE{4};  // only the title page stands this long
 
-  ScriptPump(FakeClock& clock, const FakeTerminal& terminal, std::vector<Step> steps)
+  ScriptPump(FakeClock& clock, const FakeDisplay& terminal, std::vector<Step> steps)
       : clock_(clock), terminal_(terminal), steps_(steps.begin(), steps.end()) {}
   void setSink(InputSink* sink) override { sink_ = sink; }
   void waitUntil(std::optional<TimePoint> deadline) override {
@@ -64,7 +64,7 @@ class ScriptPump final : public InputPump {
                      terminal_.pointerShape};
   }
   FakeClock& clock_;
-  const FakeTerminal& terminal_;
+  const FakeDisplay& terminal_;
   InputSink* sink_ = nullptr;
   std::deque<Step> steps_;
 };
@@ -78,7 +78,7 @@ struct InMemory {
 // Plays the program with these options (a window's: it always has the mouse).
 inline InMemory playInMemory(std::vector<const char*> args, std::vector<Step> steps) {
   FakeClock clock;
-  FakeTerminal terminal;
+  FakeDisplay terminal;
   ScriptPump pump(clock, terminal, std::move(steps));
   RecordingAudio audio;
   std::ostringstream output;

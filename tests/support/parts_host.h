@@ -16,7 +16,7 @@ class PartsHost final : public Host {
     InputPump& input;
     AudioOut& audio;
     std::ostream& out;
-    Terminal& terminal;
+    TextDisplay& terminal;
     bool reportsMouse;
     std::ostream* err = nullptr;  // standard error; none: what goes there is dropped
   };
@@ -30,9 +30,9 @@ class PartsHost final : public Host {
   void reportFailure(std::string_view lines) override {
     if (parts_.err != nullptr) *parts_.err << lines;
   }
-  Terminal& terminal() override { return parts_.terminal; }
-  bool terminalReportsMouse() override { return parts_.reportsMouse; }
-  bool openTerminal() override { return true; }
+  TextDisplay& display() override { return parts_.terminal; }
+  bool displayReportsMouse() override { return parts_.reportsMouse; }
+  bool openDisplay() override { return true; }
 
  private:
   Parts parts_;

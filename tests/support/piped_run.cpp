@@ -11,15 +11,20 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/child_environment.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
 
 PipedRun runPiped(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-                  int timeoutMs) {
+                  int timeoutMs, const std::string& otherProgram) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const std::string program = gooibakBinary();
+  const std::string program = otherProgram.empty() ? gooibakBinary() : otherProgram;
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  const std::vector<char*> argv = childArguments(all);
+  const ChildEnvironment environment(env);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -27,11 +32,7 @@ PipedRun runPiped(const std::vector<std::string>& args, const std::vector<std::p
     dup2(devNull, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), environment.envp());
     _exit(127);
   }
   close(out[1]);

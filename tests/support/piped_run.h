@@ -15,7 +15,9 @@ struct PipedRun {
 };
 
 // Ends the program with SIGKILL (status 137) if it is not done within the time.
+// `program`: the path of another copy of the program; empty: the built one.
 PipedRun runPiped(const std::vector<std::string>& args,
-                  const std::vector<std::pair<std::string, std::string>>& env = {}, int timeoutMs = 20000);
+                  const std::vector<std::pair<std::string, std::string>>& env = {}, int timeoutMs = 20000,
+                  const std::string& program = {});
 
 }  // namespace gooibak::testing

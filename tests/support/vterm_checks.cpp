@@ -40,6 +40,7 @@ int humanStones(const VtermSession& s) {
   if (s.mouseMode() != NO_MOUSE) left += " mouse mode " + std::to_string(s.mouseMode()) + " is on;";
   if (s.bracketedPaste()) left += " bracketed paste is on;";
   if (!s.flowControl()) left += " flow control is off;";
+  if (!s.echoes()) left += " echo is off;";
   if (left.empty()) return ::testing::AssertionSuccess();
   left.pop_back();
   return ::testing::AssertionFailure() << "the terminal is not given back:" << left;

@@ -22,7 +22,7 @@ std::array<int, 9> humanStonesPerColumn(const VtermSession& s);
 int humanStones(const VtermSession& s);
 
 // The terminal as the program found it: the normal screen, the cursor shown, no mouse
-// reports, no bracketed paste, flow control on. On failure, each thing left otherwise.
+// reports, no bracketed paste, flow control and echo on. On failure, each thing left otherwise.
 ::testing::AssertionResult terminalGivenBack(const VtermSession& s);
 
 }  // namespace gooibak::testing

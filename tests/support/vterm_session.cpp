@@ -18,6 +18,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/child_environment.h"
 #include "support/colour_space_field.h"
 #include "support/utf8.h"
 
@@ -32,6 +33,20 @@ int colourIndex(const VTermColor& colour, bool foreground) {
   return -2;  // a direct RGB colour: the game never sends one
 }
 
+// Latin-1 text as UTF-8; the C1 controls stay as they are.
+std::string fromLatin1(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xA0) {
+      appendUtf8(text, byte);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 void writeAll(int fd, const char* bytes, std::size_t len) {
   while (len > 0) {
     const ssize_t n = write(fd, bytes, len);
@@ -42,27 +57,53 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
   }
 }
 
-[[noreturn]] void runChild(const VtermOptions& options, const std::string& program) {
-  // A clean slate: default signal handling, nothing blocked, no inherited size override.
+// What the child gets, made whole before the fork (see child_environment.h).
+struct ChildStart {
+  explicit ChildStart(const VtermOptions& options, const std::string& program)
+      : environment(settings(options),
+                    // No inherited size override, colours or locale of the test's: a test
+                    // that needs one names it.
+                    {"LINES", "COLUMNS", "NO_COLOR", "COLORTERM", "GOOIBAK_RESIZE", "LC_ALL", "LC_CTYPE", "LANG",
+                     "LOCPATH"}),
+        argv([&] {
+          std::vector<std::string> all{program};
+          all.insert(all.end(), options.args.begin(), options.args.end());
+          return all;
+        }()),
+        args(childArguments(argv)) {}
+  static ChildEnvironment::Changes settings(const VtermOptions& options) {
+    // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a
+    // few bytes to the end where none answers). The theme's sixteen indices, as most tests
+    // read them; colour tests ask for the PC's own.
+    ChildEnvironment::Changes set{{"NCURSES_GPM_TERMS", ""}, {"GOOIBAK_PALETTE", "terminal"}, {"TERM", options.term}};
+    for (const auto& change : options.env) {
+      std::erase_if(set, [&](const auto& e) { return e.first == change.first; });
+      set.push_back(change);
+    }
+    return set;
+  }
+  ChildEnvironment environment;
+  std::vector<std::string> argv;
+  std::vector<char*> args;
+};
+
+[[noreturn]] void runChild(const VtermOptions& options, const ChildStart& start) {
+  // A clean slate: default signal handling, nothing blocked.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  unsetenv("NO_COLOR");
-  unsetenv("COLORTERM");
-  // The theme's sixteen indices, as most tests read them; colour tests ask for the PC's own.
-  setenv("GOOIBAK_PALETTE", "terminal", 1);
-  setenv("TERM", options.term.c_str(), 1);
-  for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
-
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  // Nothing of the test's own beyond the three: a limit on descriptors counts the program's.
+  close_range(3, ~0U, 0);
   for (const int fd : options.closedDescriptors) close(fd);
-  execv(program.c_str(), argv.data());
+  if (!options.stderrFile.empty()) {
+    const int fd = open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0 && fd != STDERR_FILENO) {
+      dup2(fd, STDERR_FILENO);
+      close(fd);
+    }
+  }
+  execve(start.args[0], start.args.data(), start.environment.envp());
   _exit(127);
 }
 
@@ -83,9 +124,12 @@ struct VtermSession::Impl {
   bool cursorVisible = true;
   int mouseMode = 0;
   std::size_t bytes = 0;
+  std::string received;
+  bool latin1 = false;
   ColourSpaceFieldFix colourFix;
   std::string unsent;  // what sendWhileReading has not yet written
   std::size_t unsentFrom = 0;
+  termios startModes{};  // the line modes the terminal was made with
 
   static void output(const char* s, std::size_t len, void* user) { static_cast<Impl*>(user)->send(s, len); }
 
@@ -145,7 +189,9 @@ struct VtermSession::Impl {
       return false;
     }
     bytes += static_cast<std::size_t>(n);
-    feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    received.append(buffer, static_cast<std::size_t>(n));
+    feed(latin1 ? fromLatin1(std::string_view(buffer, static_cast<std::size_t>(n)))
+                : std::string(buffer, static_cast<std::size_t>(n)));
     return true;
   }
 
@@ -209,14 +255,24 @@ VtermSession::VtermSession(VtermOptions options) : impl_(std::make_unique<Impl>(
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
-  const pid_t pid = forkpty(&impl_->master, nullptr, nullptr, &size);
+  // The modes a new terminal has, made known before the child can change them.
+  int probeMaster = -1, probeSlave = -1;
+  if (openpty(&probeMaster, &probeSlave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(probeSlave, &impl_->startModes);
+    close(probeSlave);
+    close(probeMaster);
+  }
+  const ChildStart start(options, program);
+  const pid_t pid = forkpty(&impl_->master, nullptr, &impl_->startModes, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) runChild(options, program);
+  if (pid == 0) runChild(options, start);
   impl_->pid = pid;
   impl_->pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   fcntl(impl_->master, F_SETFD, FD_CLOEXEC);
 
   impl_->vt = vterm_new(options.rows, options.columns);
+  // libvterm's own 8-bit mode knows no Latin-1: the characters are handed on as UTF-8.
+  impl_->latin1 = !options.utf8;
   vterm_set_utf8(impl_->vt, 1);
   vterm_output_set_callback(impl_->vt, &Impl::output, impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
@@ -422,6 +478,19 @@ bool VtermSession::flowControl() const {
   return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_iflag & IXON) != 0;
 }
 
+bool VtermSession::lineModesAsFound() const {
+  termios modes{};
+  if (impl_->master < 0 || tcgetattr(impl_->master, &modes) != 0) return false;
+  const termios& start = impl_->startModes;
+  return modes.c_iflag == start.c_iflag && modes.c_oflag == start.c_oflag && modes.c_cflag == start.c_cflag &&
+         modes.c_lflag == start.c_lflag && std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(start.c_cc));
+}
+
+bool VtermSession::echoes() const {
+  termios modes{};
+  return impl_->master >= 0 && tcgetattr(impl_->master, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 void VtermSession::paste(std::string_view text) {
   vterm_keyboard_start_paste(impl_->vt);
   sendKeys(text);
@@ -441,6 +510,13 @@ std::optional<int> VtermSession::waitForExitUnread(Duration timeout) {
 pid_t VtermSession::pid() const { return impl_->pid; }
 
 std::size_t VtermSession::bytesReceived() const { return impl_->bytes; }
+
+const std::string& VtermSession::received() const { return impl_->received; }
+
+bool VtermSession::hasWritten() const {
+  int waiting = 0;
+  return impl_->bytes > 0 || (impl_->master >= 0 && ioctl(impl_->master, FIONREAD, &waiting) == 0 && waiting > 0);
+}
 
 namespace {
 

@@ -26,6 +26,10 @@ struct VtermOptions {
   std::vector<std::pair<std::string, std::string>> env{};
   // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
   std::vector<int> closedDescriptors{};
+  // Where standard error goes, as a shell's 2>file sends it; empty: the terminal.
+  std::string stderrFile{};
+  // False: the terminal reads what the program writes as Latin-1, a character a byte.
+  bool utf8 = true;
 };
 
 struct VtermCell {
@@ -102,6 +106,10 @@ class VtermSession {
   bool bracketedPaste() const;
   // Whether the terminal's line discipline does flow control (Ctrl-S stops output).
   bool flowControl() const;
+  // Whether the line modes are those the terminal started with, as `stty -g` compares them.
+  bool lineModesAsFound() const;
+  // Whether it echoes what is typed.
+  bool echoes() const;
   // Pastes the text as the terminal does: between markers when bracketed paste is on.
   void paste(std::string_view text);
   // Waits for the program to end without reading its output, as a terminal that has
@@ -110,6 +118,8 @@ class VtermSession {
 
   pid_t pid() const;
   std::size_t bytesReceived() const;  // everything the program has written so far
+  bool hasWritten() const;            // read or waiting to be read
+  const std::string& received() const;  // the bytes themselves
 
  private:
   struct Impl;

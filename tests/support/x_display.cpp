@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/child_environment.h"
 #include "support/vterm_session.h"
 
 namespace gooibak::testing {
@@ -47,9 +48,14 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
 }
 
 // Runs argv with DISPLAY and `env` set, standard input from /dev/null and standard output
-// into `outFd` (or /dev/null); returns the child.
+// into `outFd` (or /dev/null); returns the child, which allocates nothing (see
+// child_environment.h).
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int outFd, int errFd,
             const Environment& env = {}) {
+  Environment set = env;
+  if (!display.empty()) set.emplace_back("DISPLAY", display);
+  const ChildEnvironment environment(set, {"WAYLAND_DISPLAY"});
+  const std::vector<char*> args = childArguments(argv);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -57,13 +63,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, in
     dup2(devNull, STDIN_FILENO);
     dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
     dup2(errFd >= 0 ? errFd : devNull, STDERR_FILENO);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), environment.envp());
     _exit(127);
   }
   return pid;
@@ -118,22 +118,27 @@ std::optional<Image> parseXwd(const std::string& bytes) {
 VirtualDisplay::VirtualDisplay(DisplayOptions options) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
+  // The server writes its display number to this descriptor once it takes clients; it
+  // and the arguments are made before the fork (see spawn).
+  const int displayFd = fcntl(fds[1], F_DUPFD, 3);
+  const std::string fdText = std::to_string(displayFd);
+  const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
   const pid_t pid = fork();
-  if (pid < 0) return;
+  if (pid < 0) {
+    close(displayFd);
+    return;
+  }
   if (pid == 0) {
-    // The server writes its display number to this descriptor once it takes clients.
-    const int displayFd = dup(fds[1]);
-    const std::string fdText = std::to_string(displayFd);
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
     execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   server_ = pid;
+  close(displayFd);
   close(fds[1]);
   std::string number;
   pollfd in{fds[0], POLLIN, 0};

@@ -68,7 +68,7 @@ struct SdlAudio::Core {
   std::int64_t lastQueued = -1;   // sample of the last change queued
 
   // Keeper only; the wave also belongs to the callback while a device runs.
-  bool sdlStarted = false;
+  bool awake = false;  // the keeper has SDL's audio started: it owns the whole subsystem
   SDL_AudioDeviceID device = 0;
   SquareWave wave{SAMPLE_RATE, AMPLITUDE};
 
@@ -112,7 +112,7 @@ struct SdlAudio::Core {
       closeDevice();
     }
     // Only the sound: the window, where there is one, goes on.
-    if (sdlStarted) life->stop(SDL_INIT_AUDIO);
+    stopAudio();
     // The keeper's share of SDL goes before close() returns: SDL then ends with the game's
     // own share, on the game's thread, not on this one while the program is ending.
     life.reset();
@@ -122,19 +122,29 @@ struct SdlAudio::Core {
   }
 
   // Finds the driver (which can take a while: SDL tries one sound server after another)
-  // and lets it sleep until the first tone.
+  // and stops the audio again until the first tone.
   void startSdl() {
-    sdlStarted = life->start(SDL_INIT_AUDIO);
-    if (sdlStarted) life->sleepAudioDriver();
+    if (startAudio()) stopAudio();
     else unavailable.store(true);
   }
 
+  // SDL's audio subsystem started for a run of tones, and stopped between them, so that
+  // nothing of the driver runs while the game waits and SDL_WasInit tells the truth.
+  bool startAudio() {
+    if (!awake) awake = life->start(SDL_INIT_AUDIO);
+    return awake;
+  }
+  void stopAudio() {
+    if (awake) life->stop(SDL_INIT_AUDIO);
+    awake = false;
+  }
+
   void openDevice() {
-    if (!life->wakeAudioDriver()) {
+    if (!startAudio()) {
       unavailable.store(true);
       return;
     }
-    const QuietStderr::Hold quiet(life->quiet());
+    const StderrOwner::Hold quiet(life->quiet());
     SDL_AudioSpec want{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_S16SYS;
@@ -146,7 +156,7 @@ struct SdlAudio::Core {
     if (device == 0) {
       // No card: silent for good, and no driver left awake for it.
       unavailable.store(true);
-      life->sleepAudioDriver();
+      stopAudio();
       return;
     }
     // The wave goes on from the sample where it stopped.
@@ -156,7 +166,7 @@ struct SdlAudio::Core {
   void closeDevice() {
     SDL_CloseAudioDevice(device);
     device = 0;
-    life->sleepAudioDriver();
+    stopAudio();
   }
 
   // The audio thread. It takes what the ring holds and never waits for the game.

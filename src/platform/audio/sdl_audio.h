@@ -15,9 +15,9 @@ class SdlLife;
 // every change rendered at the sample that matches its time stamp. Everything SDL does
 // that can take time (finding a driver, opening and closing the device) runs on a keeper
 // thread of its own, so the game thread only ever queues changes. The device runs while
-// there is something to play and is closed after a short silence, the driver put to sleep
-// with it, so a waiting game is woken by nothing; where none can be opened the speaker
-// stays silent.
+// there is something to play and is closed after a short silence, SDL's whole audio
+// subsystem stopped with it, so a waiting game is woken by nothing; where none can be
+// opened the speaker stays silent.
 class SdlAudio final : public ModuleAudio {
  public:
   explicit SdlAudio(std::shared_ptr<SdlLife> life);

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
 

@@ -10,49 +10,43 @@ void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlLife::SdlLife(std::shared_ptr<QuietStderr> quiet) : quiet_(std::move(quiet)) {
+SdlLife::SdlLife(std::shared_ptr<StderrOwner> quiet) : quiet_(std::move(quiet)) {
   SDL_LogSetOutputFunction(discardLogMessage, nullptr);
   // The program takes its signals itself: SDL's handlers would turn Ctrl-C into an event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The driver's hint made here, empty (SDL looks for a driver itself, or takes
+  // SDL_AUDIODRIVER's): naming the driver later then changes only this hint's value, which
+  // only the audio's start reads, under the lock, and not the list of hints that other
+  // threads read meanwhile.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
 }
 
 SdlLife::~SdlLife() {
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   SDL_Quit();
 }
 
 bool SdlLife::start(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   if (SDL_InitSubSystem(subsystem) != 0) {
     SDL_QuitSubSystem(subsystem);
     return false;
   }
-  if ((subsystem & SDL_INIT_AUDIO) != 0 && audioDriver_.empty()) {
+  if ((subsystem & SDL_INIT_AUDIO) != 0 && !audioDriverNamed_) {
+    // Looking again would try every sound server anew, and might find another. (Where
+    // SDL_AUDIODRIVER is set, it stands over the hint, and SDL takes it again.)
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver != nullptr) audioDriver_ = driver;
+    if (driver != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    audioDriverNamed_ = true;
   }
   return true;
 }
 
 void SdlLife::stop(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
+  const StderrOwner::Hold quiet(*quiet_);
   SDL_QuitSubSystem(subsystem);
-}
-
-void SdlLife::sleepAudioDriver() {
-  const std::lock_guard lock(mutex_);
-  const QuietStderr::Hold quiet(*quiet_);
-  SDL_AudioQuit();
-}
-
-bool SdlLife::wakeAudioDriver() {
-  const std::lock_guard lock(mutex_);
-  if (SDL_GetCurrentAudioDriver() != nullptr) return true;
-  if (audioDriver_.empty()) return false;
-  const QuietStderr::Hold quiet(*quiet_);
-  return SDL_AudioInit(audioDriver_.c_str()) == 0;
 }
 
 }  // namespace gooibak

@@ -1,13 +1,12 @@
 #pragma once
-// The one owner of SDL's lifetime in the process: its hints, its subsystems and the sound
-// driver under the audio subsystem, started and stopped in one place under one lock.
+// The one owner of SDL's lifetime in the process: its hints and its subsystems, started
+// and stopped in one place under one lock.
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 
 namespace gooibak {
 
@@ -16,7 +15,7 @@ namespace gooibak {
 // that use SDL; the last one to let go ends SDL.
 class SdlLife {
  public:
-  explicit SdlLife(std::shared_ptr<QuietStderr> quiet);
+  explicit SdlLife(std::shared_ptr<StderrOwner> quiet);
   ~SdlLife();
   SdlLife(const SdlLife&) = delete;
   SdlLife& operator=(const SdlLife&) = delete;
@@ -24,22 +23,20 @@ class SdlLife {
   // One of SDL's subsystems (SDL_INIT_VIDEO, SDL_INIT_AUDIO), started with standard
   // error quiet. SDL counts its subsystems without a lock, so every start and stop of the
   // process comes through here. False when it cannot start; nothing is then to stop.
+  // The sound driver found at the first start of the audio is the one every later start
+  // takes again, without looking for one anew: the sound stops the audio between its tones
+  // (an idle driver may keep a thread awake: ALSA's hotplug thread polls ten times a
+  // second) and starts it again for the next.
   bool start(std::uint32_t subsystem);
   void stop(std::uint32_t subsystem);
 
-  // The sound driver under a started audio subsystem. An idle driver may keep a thread
-  // of its own awake (ALSA's hotplug thread polls ten times a second), so it is put to
-  // sleep while nothing sounds and woken, the same driver again, for the next tone.
-  void sleepAudioDriver();
-  bool wakeAudioDriver();
-
-  QuietStderr& quiet() { return *quiet_; }
-  const std::shared_ptr<QuietStderr>& sharedQuiet() const { return quiet_; }
+  StderrOwner& quiet() { return *quiet_; }
+  const std::shared_ptr<StderrOwner>& sharedQuiet() const { return quiet_; }
 
  private:
-  std::shared_ptr<QuietStderr> quiet_;
+  std::shared_ptr<StderrOwner> quiet_;
   std::mutex mutex_;
-  std::string audioDriver_;  // the driver SDL found at the first start, for waking it
+  bool audioDriverNamed_ = false;  // the first driver found is named in SDL's hint
 };
 
 }  // namespace gooibak

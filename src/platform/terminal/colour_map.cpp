@@ -119,11 +119,19 @@ int directColour(int pcColour) {
   return packed < MOST_INDEXED_FOR_DIRECT ? packed + GREEN_STEP : packed;
 }
 
-CursesLook cursesLook(std::uint8_t attr, ColourDepth depth) {
+BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour) {
+  return depth == ColourDepth::Sixteen && !blinksInColour ? BlinkShown::BrightBackground : BlinkShown::Blinking;
+}
+
+CursesLook cursesLook(std::uint8_t attr, ColourDepth depth, BlinkShown blink) {
   const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
+  int bg = (attr >> 4) & 0x07;
   CursesLook look;
   look.blink = (attr & 0x80) != 0;
+  if (look.blink && depth == ColourDepth::Sixteen && blink == BlinkShown::BrightBackground) {
+    look.blink = false;
+    bg += 8;
+  }
   switch (depth) {
     case ColourDepth::Direct:
       look.fg = directColour(fg);

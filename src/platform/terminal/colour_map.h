@@ -62,6 +62,14 @@ Rgb xterm256Rgb(int index);
 // green above 0 rather than as the theme's black.
 int directColour(int pcColour);
 
+// How the blink bit is shown. A description that has sixteen background colours but
+// cannot blink in colour (linux-16color) sends its bright backgrounds as the blink
+// attribute: the blink bit goes out as the bright background then, which the console
+// shows as the PC's text mode did, blinking or lit.
+enum class BlinkShown { Blinking, BrightBackground };
+
+BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour);
+
 struct CursesLook {
   int fg = -1;  // curses colour numbers; -1 where the terminal has no colours
   int bg = -1;
@@ -71,6 +79,6 @@ struct CursesLook {
   friend bool operator==(const CursesLook&, const CursesLook&) = default;
 };
 
-CursesLook cursesLook(std::uint8_t attr, ColourDepth depth);
+CursesLook cursesLook(std::uint8_t attr, ColourDepth depth, BlinkShown blink = BlinkShown::Blinking);
 
 }  // namespace gooibak

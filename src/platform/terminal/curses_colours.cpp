@@ -9,6 +9,9 @@
 namespace gooibak {
 namespace {
 
+// The bit of ncv that stands for blinking.
+constexpr int NCV_BLINK = 1 << 3;
+
 // Whether a terminal description is in the database, and whether it declares RGB: loaded
 // on its own and dropped again, before the screen is opened.
 struct Description {
@@ -39,7 +42,7 @@ std::optional<std::string> directColourTerminalType() {
   return variant;
 }
 
-ColourDepth startColours() {
+CursesColours startColours() {
   const char* noColor = std::getenv("NO_COLOR");
   TerminalColours terminal;
   terminal.hasColours = has_colors() && (noColor == nullptr || noColor[0] == '\0');
@@ -52,7 +55,12 @@ ColourDepth startColours() {
     const int indexed = tigetnum("CO");
     terminal.indexed = indexed >= 0 ? indexed : -1;
   }
-  return colourDepthFor(terminal, noColor, paletteChoiceFor(std::getenv("GOOIBAK_PALETTE")));
+  CursesColours colours;
+  colours.depth = colourDepthFor(terminal, noColor, paletteChoiceFor(std::getenv("GOOIBAK_PALETTE")));
+  // ncv: the attributes the terminal cannot show together with colours.
+  const int noColourVideo = tigetnum("ncv");
+  colours.blink = blinkShownFor(colours.depth, noColourVideo < 0 || (noColourVideo & NCV_BLINK) == 0);
+  return colours;
 }
 
 }  // namespace gooibak

@@ -14,8 +14,13 @@ namespace gooibak {
 // is in the terminfo database and the PC's colours are wanted. Call before newterm.
 std::optional<std::string> directColourTerminalType();
 
+struct CursesColours {
+  ColourDepth depth = ColourDepth::None;
+  BlinkShown blink = BlinkShown::Blinking;
+};
+
 // Starts the colours of the current screen as far as the terminal and the environment
 // allow (NO_COLOR, GOOIBAK_PALETTE) and says how they are to be drawn.
-ColourDepth startColours();
+CursesColours startColours();
 
 }  // namespace gooibak

@@ -1,5 +1,6 @@
 #include "platform/terminal/input_decoder.h"
 
+#include <chrono>
 #include <string_view>
 
 namespace gooibak {
@@ -32,6 +33,9 @@ bool isFinal(char32_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 
 InputEvent keyEvent(int code) { return InputEvent{InputEvent::Kind::Key, code, {}}; }
 
+// After ESC: CSI, OSC, SS3, DCS and APC, the sequences terminals send.
+bool beginsSequence(char32_t ch) { return ch == '[' || ch == ']' || ch == 'O' || ch == 'P' || ch == '_'; }
+
 }  // namespace
 
 void InputDecoder::setMouse(bool on, bool motionReported) {
@@ -45,15 +49,22 @@ void InputDecoder::setMouse(bool on, bool motionReported) {
 
 void InputDecoder::mouseUnreadable() { tracker_ = PointerTracker{}; }
 
-void InputDecoder::forgetStale(TimePoint at) {
-  // A sequence whose rest has not come in time was cut off for good; so was a paste.
-  if (state_ != State::Ground && at - lastAt_ > SEQUENCE_PATIENCE) state_ = State::Ground;
-  if (pasting_ && at - lastAt_ > PASTE_PATIENCE) pasting_ = false;
+void InputDecoder::forgetStale(TimePoint at, char32_t next) {
+  const Milliseconds waited = std::chrono::duration_cast<Milliseconds>(at - lastAt_);
+  if (state_ == State::Escape) {
+    // A lone ESC was the Escape key, unless what follows it begins a sequence: a link may
+    // hold the rest back for any time, and these letters are never keys here.
+    if (waited > ALT_PATIENCE && !beginsSequence(next)) state_ = State::Ground;
+  } else if (state_ != State::Ground && waited > SEQUENCE_PATIENCE) {
+    // A sequence whose rest has not come in time was cut off for good.
+    state_ = State::Ground;
+  }
+  if (pasting_ && waited > PASTE_PATIENCE) pasting_ = false;
   lastAt_ = at;
 }
 
 std::optional<InputEvent> InputDecoder::character(char32_t ch, TimePoint at) {
-  forgetStale(at);
+  forgetStale(at, ch);
   switch (state_) {
     case State::Ground: return ground(ch);
     case State::Escape: escape(ch); break;

@@ -5,9 +5,11 @@
 // characters are recognised as the shapes terminals send (CSI with parameter,
 // intermediate and final bytes; SS3; OSC, DCS, SOS, PM and APC strings of any length up
 // to their terminator; ESC plus one character for Alt; bracketed paste) and dropped
-// whole, also when the rest of a sequence arrives a few hundred milliseconds later. Pure:
-// no curses calls, nothing kept of a string but where it stands, the time comes in with
-// each character.
+// whole, also over a slow link: `[`, `]`, `O`, `P` and `_` after a lone ESC begin a
+// sequence however late they come (none of them is a key of the game's), and the rest of
+// a sequence begun may come up to a second behind the part before it. Pure: no curses
+// calls, nothing kept of a string but where it stands, the time comes in with each
+// character.
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +29,12 @@ struct InputEvent {
 
 class InputDecoder {
  public:
-  // How long a sequence cut off may wait for its rest; a pasted text for its next part.
-  static constexpr Milliseconds SEQUENCE_PATIENCE{400};
+  // How long after a lone ESC a character is Alt with it rather than a key of its own.
+  static constexpr Milliseconds ALT_PATIENCE{400};
+  // How long a sequence begun may wait for its next character: longer than a link that
+  // sends a byte every half second takes, shorter than a player waits for a key to count.
+  static constexpr Milliseconds SEQUENCE_PATIENCE{1000};
+  // How long a pasted text may wait for its next part.
   static constexpr Milliseconds PASTE_PATIENCE{1000};
 
   // Mouse reports count only while they are switched on; motion tells drags from presses.
@@ -58,7 +64,8 @@ class InputDecoder {
   // However long it is, nothing in it is a key.
   enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, X10Mouse };
 
-  void forgetStale(TimePoint at);
+  // `next` is the character about to be read; 0 for anything else.
+  void forgetStale(TimePoint at, char32_t next = 0);
   std::optional<InputEvent> ground(char32_t ch);
   void escape(char32_t ch);
   void controlSequence(char32_t ch);

@@ -30,7 +30,9 @@ int bytesWaiting(int fd) {
 
 void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
   if (!terminal_.isOpen()) {
-    // Before the terminal is ours (the calibration) only the clock and signals count.
+    // Before the terminal is ours (the calibration) only the clock and signals count;
+    // what is typed meanwhile waits, unseen.
+    terminal_.holdEcho();
     sleepUntil(deadline, waitMask_);
     return;
   }

@@ -6,7 +6,7 @@
 #include <signal.h>
 
 #include "platform/input.h"
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/ncurses_terminal.h"
 

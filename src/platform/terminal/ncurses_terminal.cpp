@@ -9,14 +9,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/process/rescue.h"
 #include "platform/terminal/curses_colours.h"
+#include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_problem_text.h"
 #include "platform/text/ascii_glyph.h"
@@ -39,10 +43,47 @@ constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 // one goes when the terminal reads again, with every change since.
 constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
-// Why the terminal cannot be used, on standard error.
-void complain(QuietStderr& quiet, TerminalProblem problem, int inFd, int outFd) {
-  const std::string message = problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1});
+// Why the terminal cannot be used, on standard error. `error`: errno, for a problem of
+// the system's.
+void complain(StderrOwner& quiet, TerminalProblem problem, int inFd, int outFd, int error = 0) {
+  const std::string message =
+      problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1, error});
   quiet.say(message);
+}
+
+// What the system ran short of when curses could not set up a screen for a description
+// it had read before: the errno it left where that says, else descriptors where none is
+// free (its search of the database leaves ENOENT behind), else memory.
+int shortageAfterCursesFailed(int error) {
+  if (systemRefused(error)) return error;
+  const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (spare >= 0) {
+    close(spare);
+    return ENOMEM;
+  }
+  return errno;
+}
+
+// The errno of a step that failed, as a problem: the system's when it ran short.
+TerminalProblem problemOf(int error, TerminalProblem otherwise) {
+  return systemRefused(error) ? TerminalProblem::SystemRefused : otherwise;
+}
+
+// What gives the terminal back where curses cannot be called any more (rescue.h): the
+// bytes that end every mode the game switches on, after a CAN that ends whatever sequence
+// was cut off in the middle.
+TerminalRescue rescueFor(int fd, const termios& modes) {
+  TerminalRescue rescue;
+  rescue.fd = fd;
+  rescue.modes = modes;
+  std::string bytes = "\x18\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l\x1b[?2004l";
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+  }
+  bytes += "\r\n";
+  rescue.setBytes(bytes);
+  return rescue;
 }
 
 bool codesetIsUtf8() {
@@ -50,15 +91,46 @@ bool codesetIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// Glyphs need a UTF-8 character type. Terminals today speak UTF-8 whatever the locale
-// says, so in a plain C or Latin locale we switch the character type alone to C.UTF-8;
-// only where even that is missing do the glyphs fall back to ASCII stand-ins.
-bool chooseUnicodeLocale() {
-  std::setlocale(LC_ALL, "");
-  if (codesetIsUtf8()) return true;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8()) return true;
+// Glyphs as Unicode need a UTF-8 character type. Terminals today speak UTF-8 whatever
+// the locale says, so where none is chosen (C, POSIX) we switch the character type alone
+// to C.UTF-8. A locale of another character set that the player chose (Latin-1) tells
+// that the terminal speaks that set: there the terminal's own line-drawing set draws,
+// and ASCII stand-ins only where neither has a glyph.
+GlyphSet chooseGlyphSet() {
+  bool loaded = std::setlocale(LC_ALL, "") != nullptr;
+  if (!loaded) loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+  if (codesetIsUtf8()) return GlyphSet::Unicode;
+  const std::string_view named =
+      characterLocaleNamed(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (choseNonUtf8Locale(named, loaded)) return GlyphSet::LineDrawing;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8()) return GlyphSet::Unicode;
   std::setlocale(LC_CTYPE, "");
-  return false;
+  return GlyphSet::Ascii;
+}
+
+bool inCharacterSet(char32_t glyph) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return glyph >= 0x20 && std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
+}
+
+// How a glyph goes out in the glyph set: a character, and the attribute of the terminal's
+// line-drawing set where it is drawn from that. Only once curses has loaded the
+// description: its ACS table says which of the set the terminal has (the rest has
+// ASCII in it).
+static_assert(sizeof(attr_t) <= sizeof(NcursesTerminal::DrawnGlyph::attrs), "curses attributes fit");
+
+NcursesTerminal::DrawnGlyph drawnGlyph(char32_t glyph, GlyphSet set) {
+  if (glyph == 0) return {L' ', A_NORMAL};
+  if (set == GlyphSet::Unicode) return {static_cast<wchar_t>(glyph), A_NORMAL};
+  if (set == GlyphSet::LineDrawing) {
+    if (const std::optional<char> letter = lineDrawingLetter(glyph)) {
+      const chtype acs = NCURSES_ACS(*letter);
+      return {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<attr_t>(acs & A_ALTCHARSET)};
+    }
+    if (inCharacterSet(glyph)) return {static_cast<wchar_t>(glyph), A_NORMAL};
+  }
+  return {static_cast<wchar_t>(asciiGlyph(glyph)), A_NORMAL};
 }
 
 mmask_t maskFor(MouseReporting reporting) {
@@ -73,46 +145,93 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(QuietStderr& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
+NcursesTerminal::NcursesTerminal(StderrOwner& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
+void NcursesTerminal::holdEcho() {
+  if (open_ || echoHeld_ || isatty(inFd_) != 1) return;
+  termios modes{};
+  if (tcgetattr(inFd_, &modes) != 0) return;
+  savedModes_ = modes;
+  modesSaved_ = echoHeld_ = true;
+  // The modes alone to put back, should the program be cut short meanwhile.
+  TerminalRescue rescue;
+  rescue.fd = inFd_;
+  rescue.modes = savedModes_;
+  armTerminalRescue(rescue);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  tcsetattr(inFd_, TCSANOW, &modes);
+}
+
+void NcursesTerminal::releaseEcho() {
+  if (!echoHeld_) return;
+  echoHeld_ = false;
+  disarmTerminalRescue();
+  tcsetattr(inFd_, TCSANOW, &savedModes_);
+}
+
 bool NcursesTerminal::open() {
   if (open_) return true;
-  const TerminalProblem problem = probeTerminal(inFd_, outFd_);
+  errno = 0;
+  TerminalProblem problem = probeTerminal(inFd_, outFd_);
+  const int probeError = errno;
+  // A description that could not be read for want of memory or descriptors is no unknown one.
+  if (problem == TerminalProblem::UnknownTerm) problem = problemOf(probeError, problem);
   if (problem != TerminalProblem::None) {
-    complain(quiet_, problem, inFd_, outFd_);
+    releaseEcho();
+    complain(quiet_, problem, inFd_, outFd_, probeError);
     return false;
   }
-  unicode_ = chooseUnicodeLocale();
-  if (tcgetattr(inFd_, &savedModes_) != 0 || !output_.open(outFd_)) {
+  glyphSet_ = chooseGlyphSet();
+  errno = 0;
+  // With echo held since the calibration, the modes as found are saved already.
+  if ((!echoHeld_ && tcgetattr(inFd_, &savedModes_) != 0) || !output_.open(outFd_)) {
+    const int error = errno;
     output_.close();
-    complain(quiet_, TerminalProblem::NotATerminal, inFd_, outFd_);
+    releaseEcho();
+    complain(quiet_, problemOf(error, TerminalProblem::NotATerminal), inFd_, outFd_, error);
     return false;
   }
   modesSaved_ = true;
 
-  // The window's own size counts, not COLUMNS and LINES from the environment.
+  // The window's own size counts, not COLUMNS and LINES from the environment; asking the
+  // system for it also opens descriptions that give no size of their own (linux, putty).
   use_env(FALSE);
+  use_tioctl(TRUE);
+  errno = 0;
   const int inputCopy = dup(inFd_);
   cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
   const std::optional<std::string> colourType = directColourTerminalType();
+  // A direct-colour variant chosen for COLORTERM writes the colon form, which some of the
+  // terminals that set COLORTERM ignore (qterminal); all of them read the semicolon form.
+  // A TERM that declares direct colour itself keeps its description's form.
+  output_.useSemicolonColours(colourType.has_value());
   screen_ = cursesInput_ == nullptr
                 ? nullptr
                 : newterm(colourType ? colourType->c_str() : nullptr, output_.cursesStream(), cursesInput_);
   if (screen_ == nullptr) {
+    // The description was found above: a failure here is the system's.
+    const int error = shortageAfterCursesFailed(errno);
     if (cursesInput_ != nullptr) std::fclose(cursesInput_);
     else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
     output_.close();
-    complain(quiet_, TerminalProblem::UnknownTerm, inFd_, outFd_);
+    releaseEcho();
+    complain(quiet_, TerminalProblem::SystemRefused, inFd_, outFd_, error);
     return false;
   }
-  // From here on only the screen writes to the terminal: libraries that report on
-  // standard error (the sound stack does) would scribble over it.
-  quietHold_.emplace(quiet_);
+  // From here on only the screen writes to the terminal: what goes to standard error
+  // there meanwhile is kept and shows once the terminal has been given back.
+  screenHold_.emplace(quiet_, outFd_);
 
   set_term(screen_);
+  armTerminalRescue(rescueFor(outFd_, savedModes_));
+  // The game's modes take over from here; restore() puts back the ones found.
+  echoHeld_ = false;
+  for (int code = 0; code < static_cast<int>(glyphs_.size()); ++code) {
+    glyphs_[static_cast<std::size_t>(code)] = drawnGlyph(cp437Glyph(static_cast<std::uint8_t>(code)), glyphSet_);
+  }
   // Curses writes into our pipe, so the terminal's modes are set here, not by curses.
   setGameModes();
   noecho();
@@ -126,7 +245,9 @@ bool NcursesTerminal::open() {
   // nothing would stay cut short.
   typeahead(-1);
   mouseEncoding_ = declaredMouseEncoding();
-  depth_ = startColours();
+  const CursesColours colours = startColours();
+  depth_ = colours.depth;
+  blink_ = colours.blink;
   open_ = true;
   left_ = false;
   onScreenValid_ = false;
@@ -134,9 +255,28 @@ bool NcursesTerminal::open() {
   // What curses sends to set the terminal up goes first.
   doupdate();
   output_.append(PASTE_ON);
+  askForRoom();
   resized();
   if (reporting_ != MouseReporting::Off) applyMouseMask();
   return true;
+}
+
+std::optional<WindowSize> NcursesTerminal::windowSize() const {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
+}
+
+// A window too small for the screen is asked once to grow, before the notice shows; many
+// terminals open one row short.
+void NcursesTerminal::askForRoom() {
+  if (sizeAsked_ || !resizeRequestsAllowed(std::getenv("GOOIBAK_RESIZE"))) return;
+  const std::optional<WindowSize> found = windowSize();
+  const std::optional<WindowSize> wanted = found ? sizeToAskFor(*found) : std::nullopt;
+  if (!wanted) return;
+  sizeFound_ = *found;
+  sizeAsked_ = wanted;
+  output_.append(resizeRequest(*wanted));
 }
 
 // Keys one at a time without echo, Ctrl-C and Ctrl-Z still signals, Ctrl-S and Ctrl-Q
@@ -156,7 +296,7 @@ void NcursesTerminal::setGameModes() {
 // The one way the terminal is given back, for good or for a stop: every mode the game
 // switched on is switched off, the screen and the modes found are put back. Bounded: a
 // terminal that does not read loses the last bytes rather than keeping the program.
-void NcursesTerminal::leave() {
+void NcursesTerminal::leave(std::string_view after) {
   if (!open_ || left_) return;
   left_ = true;
   if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
@@ -164,6 +304,7 @@ void NcursesTerminal::leave() {
   curs_set(1);
   endwin();
   output_.append(PASTE_OFF);
+  output_.append(after);
   output_.sendAll(EXIT_FLUSH_LIMIT);
   if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
 }
@@ -182,8 +323,16 @@ void NcursesTerminal::enter() {
 }
 
 void NcursesTerminal::restore() {
-  if (!open_) return;
-  leave();
+  if (!open_) {
+    releaseEcho();
+    return;
+  }
+  // The window grown at our request goes back to its old size; one the player has
+  // resized since stays as it is.
+  std::string sizeBack;
+  if (sizeAsked_ && windowSize() == sizeAsked_) sizeBack = resizeRequest(sizeFound_);
+  sizeAsked_.reset();
+  leave(sizeBack);
   open_ = false;
   reporting_ = MouseReporting::Off;
   delscreen(screen_);
@@ -191,15 +340,13 @@ void NcursesTerminal::restore() {
   std::fclose(cursesInput_);
   cursesInput_ = nullptr;
   output_.close();
-  quietHold_.reset();
+  disarmTerminalRescue();
+  screenHold_.reset();
 }
 
 void NcursesTerminal::resized() {
-  winsize size{};
-  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
-  }
+  const std::optional<WindowSize> size = windowSize();
+  if (size && (size->rows != LINES || size->cols != COLS)) resize_term(size->rows, size->cols);
   show(true);
 }
 
@@ -267,7 +414,7 @@ void NcursesTerminal::resetScrollRegion() {
 }
 
 void NcursesTerminal::drawCell(int row, int column, Cell cell) {
-  const CursesLook look = cursesLook(cell.attr, depth_);
+  const CursesLook look = cursesLook(cell.attr, depth_, blink_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.blink) attrs |= A_BLINK;
@@ -277,11 +424,10 @@ void NcursesTerminal::drawCell(int row, int column, Cell cell) {
     const int allocated = alloc_pair(look.fg, look.bg);
     pair = allocated > 0 ? static_cast<short>(allocated) : 0;
   }
-  const char32_t glyph = cp437Glyph(cell.ch);
-  wchar_t text[2] = {unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(asciiGlyph(glyph)), 0};
-  if (text[0] == 0) text[0] = L' ';
+  const DrawnGlyph& glyph = glyphs_[cell.ch];
+  const wchar_t text[2] = {glyph.ch, 0};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
+  setcchar(&cc, text, attrs | glyph.attrs, pair, nullptr);
   const ScreenOffset at = offset();
   mvwadd_wch(stdscr, at.row + row - 1, at.column + column - 1, &cc);
 }

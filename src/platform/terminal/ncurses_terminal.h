@@ -6,30 +6,44 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
-#include "platform/quiet_stderr.h"
-#include "platform/terminal.h"
+#include "platform/process/stderr_owner.h"
+#include "platform/text_display.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/window_size_request.h"
 #include "platform/text/cell_grid.h"
 
 struct screen;
 
 namespace gooibak {
 
-class NcursesTerminal final : public Terminal {
+class NcursesTerminal final : public TextDisplay {
  public:
-  // The terminal the program reads from and writes to; standard error is kept quiet
-  // through `quiet` while the game is on it.
-  explicit NcursesTerminal(QuietStderr& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+  // How a CP437 code goes out: a character, with curses' attribute of the terminal's
+  // line-drawing set where it is drawn from that.
+  struct DrawnGlyph {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;
+  };
+
+  // The terminal the program reads from and writes to; what standard error takes while
+  // the game is on it is kept by `quiet` and shows once the terminal is given back.
+  explicit NcursesTerminal(StderrOwner& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // Until the terminal is taken over (the calibration), keys typed are not shown on the
+  // shell's screen; they wait to be read. open() and restore() give echo back.
+  void holdEcho();
   // Takes the terminal over. False (and one line on standard error) when it is unusable.
   bool open();
   bool isOpen() const { return open_; }
@@ -51,7 +65,8 @@ class NcursesTerminal final : public Terminal {
   // Output has gone out: a picture held back for a terminal that did not read goes now.
   void outputMoved();
   // Gives the terminal back for a while (a stop) and takes it again, with the picture.
-  void leave();
+  // `after`: bytes for the terminal once it is given back.
+  void leave(std::string_view after = {});
   void enter();
 
  private:
@@ -63,19 +78,25 @@ class NcursesTerminal final : public Terminal {
   void placeCursor();
   void resetScrollRegion();
   void applyMouseMask();
+  std::optional<WindowSize> windowSize() const;
+  void askForRoom();
+  void releaseEcho();
 
-  QuietStderr& quiet_;
+  StderrOwner& quiet_;
   int inFd_;
   int outFd_;
   screen* screen_ = nullptr;
   std::FILE* cursesInput_ = nullptr;
   bool open_ = false;
   bool left_ = false;  // given back for a while
-  bool unicode_ = true;
+  GlyphSet glyphSet_ = GlyphSet::Unicode;
+  std::array<DrawnGlyph, 256> glyphs_{};
   ColourDepth depth_ = ColourDepth::None;
-  std::optional<QuietStderr::Hold> quietHold_;
+  BlinkShown blink_ = BlinkShown::Blinking;
+  std::optional<StderrOwner::ScreenHold> screenHold_;
   termios savedModes_{};
   bool modesSaved_ = false;
+  bool echoHeld_ = false;  // echo off before the terminal is ours; savedModes_ as found
   TerminalOutput output_;
 
   FrameCopy latest_;           // the last frame the game gave
@@ -87,6 +108,8 @@ class NcursesTerminal final : public Terminal {
   int cursorState_ = -1;       // last curs_set value, -1 unknown
   MouseReporting reporting_ = MouseReporting::Off;
   MouseEncoding mouseEncoding_ = MouseEncoding::None;
+  std::optional<WindowSize> sizeAsked_;  // the size the window was asked for, until given back
+  WindowSize sizeFound_;
 };
 
 }  // namespace gooibak

@@ -127,6 +127,28 @@ std::vector<std::string> changes(const Rendition& from, const Rendition& to) {
 
 }  // namespace
 
+std::string withSemicolonColours(std::string_view parameters) {
+  std::string rewritten;
+  const std::vector<std::string_view> list = split(parameters, ';');
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const std::string_view parameter = list[at];
+    if (at > 0) rewritten += ';';
+    const std::optional<int> code = number(parameter.substr(0, parameter.find(':')));
+    if (parameter.find(':') == std::string_view::npos || (code != FG_EXTENDED && code != BG_EXTENDED)) {
+      rewritten += parameter;
+      continue;
+    }
+    std::vector<std::string_view> fields = split(parameter, ':');
+    // 38:2:space:r:g:b names a colour space, empty or not: the semicolon form has none.
+    if (fields.size() == 6 && number(fields[1]) == RGB) fields.erase(fields.begin() + 2);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) rewritten += ';';
+      rewritten += fields[i];
+    }
+  }
+  return rewritten;
+}
+
 bool applySgr(Rendition& rendition, std::string_view parameters) {
   const std::vector<std::string_view> list = split(parameters, ';');
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -38,6 +38,11 @@ struct Rendition {
 // understood: the rendition is unknown then.
 bool applySgr(Rendition& rendition, std::string_view parameters);
 
+// The parameters of an SGR sequence with each extended colour in the colon form
+// (38:2::r:g:b, 38:2:r:g:b, 48:5:n) in the semicolon form (38;2;r;g;b), which every
+// terminal that takes such colours reads; everything else as it is.
+std::string withSemicolonColours(std::string_view parameters);
+
 // The shortest whole SGR sequence that takes a terminal in `from` to `to` (known):
 // empty when they are the same. From an unknown rendition everything goes out behind a
 // reset.

@@ -179,6 +179,13 @@ void RenditionFilter::finishCsi(std::string& out) {
 
 void RenditionFilter::sgr(std::string_view parameters, std::string& out) {
   Rendition next = wanted_;
+  std::string rewritten;
+  if (semicolonColours_ && parameters.find(':') != std::string_view::npos) {
+    // The sequence itself too: it may go out as it is.
+    rewritten = withSemicolonColours(parameters);
+    sequence_ = "\x1b[" + rewritten + "m";
+    parameters = rewritten;
+  }
   if (applySgr(next, parameters) && next.known) {
     wanted_ = std::move(next);
     sequence_.clear();

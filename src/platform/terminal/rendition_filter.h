@@ -22,6 +22,8 @@ class RenditionFilter {
   void flush(std::string& out);
   // As for a terminal never seen.
   void reset();
+  // Extended colours go out in the semicolon form, whatever form they came in.
+  void useSemicolonColours(bool on) { semicolonColours_ = on; }
 
  private:
   enum class State { Ground, Escape, Csi, String, StringEscape };
@@ -49,6 +51,7 @@ class RenditionFilter {
   Rendition wanted_;        // what the bytes so far have asked for
   char shownCharset_ = 0;   // the G0 set's final byte, 0 when not known
   char wantedCharset_ = 0;
+  bool semicolonColours_ = false;
 };
 
 }  // namespace gooibak

@@ -24,6 +24,9 @@ class TerminalOutput {
   bool open(int terminalFd);
   void close();
 
+  // Extended colours in the semicolon form (see RenditionFilter).
+  void useSemicolonColours(bool on) { filter_.useSemicolonColours(on); }
+
   // Where curses is to write.
   std::FILE* cursesStream() const { return cursesStream_; }
   // The terminal's own descriptor, to wait for room on.

@@ -4,6 +4,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string_view>
 
 namespace gooibak {
@@ -38,6 +39,8 @@ bool terminalDeclaresMouse(int inFd, int outFd) {
   if (!isatty(inFd) || !isatty(outFd)) return false;
   return withDescription(outFd, [] { return declaredMouseEncoding() != MouseEncoding::None; }, false);
 }
+
+bool systemRefused(int error) { return error == ENOMEM || error == EMFILE || error == ENFILE || error == EAGAIN; }
 
 MouseEncoding declaredMouseEncoding() {
   const char* kmous = capability("kmous");

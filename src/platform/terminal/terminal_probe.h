@@ -11,9 +11,15 @@ enum class TerminalProblem {
   NotATerminal,        // standard input or output is not a terminal
   UnknownTerm,         // TERM unset or not in the terminal database
   NoCursorAddressing,  // the terminal cannot move its cursor to a cell
+  SystemRefused,       // the system gave too little: memory, descriptors (errno says)
 };
 
+// Leaves errno as the description's loading left it, for systemRefused().
 TerminalProblem probeTerminal(int inFd, int outFd);
+
+// Whether a failure with this errno means the system ran short, not that something is
+// missing: a description that could not be read for want of memory or descriptors.
+bool systemRefused(int error);
 
 // The mouse reports that the description curses has loaded declares: the one place
 // that asks. Only while a description is loaded (after newterm or setupterm).

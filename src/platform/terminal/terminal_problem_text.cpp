@@ -1,8 +1,9 @@
 #include "platform/terminal/terminal_problem_text.h"
 
+#include <cstring>
 #include <string_view>
 
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 namespace {
@@ -30,7 +31,7 @@ std::string notATerminal(const TerminalFindings& found) {
 
 std::string problemLines(const TerminalFindings& found) {
   const bool termSet = found.term != nullptr && found.term[0] != '\0';
-  const std::string term = termSet ? "'" + shownAsText(found.term) + "'" : std::string();
+  const std::string term = termSet ? std::string("'").append(shownAsText(found.term)).append("'") : std::string();
   switch (found.problem) {
     case TerminalProblem::UnknownTerm:
       if (!termSet) {
@@ -42,6 +43,11 @@ std::string problemLines(const TerminalFindings& found) {
     case TerminalProblem::NoCursorAddressing:
       return failureLines("terminaltype " + term + " (TERM) kan de cursor niet plaatsen" + std::string(TRY_DUTCH),
                           "terminal type " + term + " (TERM) cannot place the cursor" + std::string(TRY_ENGLISH));
+    case TerminalProblem::SystemRefused: {
+      const std::string reason = shownAsText(std::strerror(found.error));
+      return failureLines(std::string("kan de terminal niet overnemen: ").append(reason),
+                          std::string("cannot take the terminal over: ").append(reason));
+    }
     case TerminalProblem::NotATerminal:
     case TerminalProblem::None: break;
   }

@@ -13,6 +13,7 @@ struct TerminalFindings {
   const char* term = nullptr;  // TERM as found; null when not set
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;
+  int error = 0;  // errno, for SystemRefused
 };
 
 std::string problemLines(const TerminalFindings& found);

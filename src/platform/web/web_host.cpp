@@ -4,7 +4,7 @@
 
 #include "platform/web/web_audio.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_terminal.h"
+#include "platform/web/web_display.h"
 
 namespace gooibak {
 namespace {
@@ -24,10 +24,10 @@ class WebHost final : public Host {
   AudioOut& audio() override { return *audio_; }
   std::ostream& out() override { return std::cout; }
   void reportFailure(std::string_view lines) override { std::cerr << lines << std::flush; }
-  Terminal& terminal() override { return terminal_; }
+  TextDisplay& display() override { return terminal_; }
   // Every page has a pointer: a mouse, a touch screen or a pen.
-  bool terminalReportsMouse() override { return true; }
-  bool openTerminal() override {
+  bool displayReportsMouse() override { return true; }
+  bool openDisplay() override {
     std::cout.flush();
     terminal_.open();
     return true;
@@ -35,7 +35,7 @@ class WebHost final : public Host {
 
  private:
   WebClock clock_;
-  WebTerminal terminal_;
+  WebDisplay terminal_;
   std::unique_ptr<AudioOut> audio_;
 };
 

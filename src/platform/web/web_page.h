@@ -14,11 +14,15 @@ extern "C" {
 // phases differ; the page puts only those into its canvas.
 void gooibak_page_show(const std::uint8_t* blinkOn, const std::uint8_t* blinkOff, int differ, const int* changed,
                        int changedCount, const int* blinking, int blinkingCount);
+// Whether the mouse pointer is drawn: not on a page whose only pointer is touch until a
+// mouse has moved on it.
+int gooibak_page_pointer_shown();
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
 
-// The keys the game takes now (a question stands), or none: the page offers only these.
-void gooibak_page_question(const char* keys);
+// The keys the game takes now (a question stands), or none: the page offers only these,
+// its toggle keys pressed while their setting is on (the sound, the fast display).
+void gooibak_page_question(const char* keys, int soundOn, int fastDisplay);
 // A text the screen has just shown, for a screen reader: as shown, and in English (or "").
 void gooibak_page_say(const char* dutch, const char* english);
 // The board read out, a line a column: Dutch, a tab, English.

@@ -1,6 +1,8 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +12,7 @@
 #include <string_view>
 
 #include "platform/program_end.h"
-#include "platform/quiet_stderr.h"
+#include "platform/process/stderr_owner.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
@@ -23,7 +25,8 @@ namespace gooibak {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "GOOIBAK";
-// The window closed counts as the end of input, which is a hang-up for the terminal.
+// The window closed (or destroyed from outside) counts as the end of input, which is a
+// hang-up for the terminal.
 constexpr int CLOSED_STATUS = 128 + SIGHUP;
 constexpr int COLOUR_TEXT_MODE = 3;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
@@ -70,7 +73,13 @@ SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, co
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-SdlWindow::~SdlWindow() { restore(); }
+SdlWindow::~SdlWindow() {
+  // A terminating signal that came too late for the game's last wait is handed on to the
+  // program's own end, not lost with the window.
+  forwarder_.stop();
+  if (forwarded_.terminating != 0) kill(getpid(), forwarded_.terminating);
+  restore();
+}
 
 int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 
@@ -83,7 +92,7 @@ bool SdlWindow::open() {
   shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
   std::string problem;
   {
-    const QuietStderr::Hold quiet(life_->quiet());
+    const StderrOwner::Hold quiet(life_->quiet());
     problem = createWindow();
   }
   if (!problem.empty()) {
@@ -105,7 +114,7 @@ bool SdlWindow::open() {
 }
 
 std::string SdlWindow::createWindow() {
-  handleXErrors();
+  handleXErrors(life_->sharedQuiet());
   const bool x11 = set("DISPLAY");
   const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
   if (!life_->start(SDL_INIT_VIDEO)) return noDisplayAnswersMessage(variable, std::getenv(variable));
@@ -126,6 +135,7 @@ std::string SdlWindow::createWindow() {
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return noWindowMessage(SDL_GetError());
+  watchWindow(xWindowOf(window_));
   SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
   setIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -209,6 +219,9 @@ void SdlWindow::restore() {
   renderer_ = nullptr;
   window_ = nullptr;
   if (videoStarted_) life_->stop(SDL_INIT_VIDEO);
+  // Only now: an error on the window may come as late as the connection's end, and one
+  // that says it is gone is still the window destroyed from outside.
+  forgetWindow();
   videoStarted_ = false;
   open_ = false;
 }
@@ -232,6 +245,11 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
+    // A signal forwarded while the events were taken had its wake taken among them: it
+    // is looked at now, before the wait, which would not come back for it.
+    handleSignals();
+    // Destroyed from outside, the window ends the game as its closing does.
+    if (watchedWindowGone()) throw ProgramEnd{CLOSED_STATUS};
     if (delivered) return;
     refresh();  // the blink phase may have switched
     const TimePoint now = clock_.now();

@@ -18,8 +18,9 @@
 #include "platform/pointer_map.h"
 #include "platform/raster/sharp_scale.h"
 #include "platform/sdl/sdl_module.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/process/signal_forwarder.h"
+#include "platform/process/signals.h"
+#include "platform/text_display.h"
 #include "platform/text/cell_grid.h"
 #include "platform/window/window_fit.h"
 

@@ -1,6 +1,9 @@
 #include "platform/window/window_messages.h"
 
-#include "platform/failure_message.h"
+#include <array>
+#include <cstdio>
+
+#include "platform/process/failure_message.h"
 
 namespace gooibak {
 namespace {
@@ -8,9 +11,36 @@ namespace {
 constexpr const char* OR_TERMINAL = "or play in a terminal without -w";
 
 // A value from the environment or from SDL, shown so that nothing of it acts on the terminal.
-std::string quoted(const char* text) { return "'" + shownAsText(text != nullptr ? text : "") + "'"; }
+// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy.
+std::string quoted(const char* text) {
+  std::string shown = "'";
+  shown += shownAsText(text != nullptr ? text : "");
+  shown += '\'';
+  return shown;
+}
 
 std::string size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// "request 18 (X_ChangeProperty)" for the core protocol, "request 131.55" for an
+// extension's, then "on 0x200002", as Xlib's own message names them.
+struct RequestWords {
+  const char* request;
+  const char* on;
+};
+std::string failedRequest(const XErrorReport& report, RequestWords words) {
+  std::string request = std::string(words.request).append(" ").append(std::to_string(report.request));
+  if (!report.requestName.empty()) {
+    request.append(" (").append(shownAsText(report.requestName)).append(")");
+  } else {
+    request.append(".").append(std::to_string(report.minor));
+  }
+  std::array<char, 24> id{};
+  std::snprintf(id.data(), id.size(), "0x%lx", report.resource);
+  return quoted(report.text.c_str()) + " " + request + " " + words.on + " " + id.data();
+}
+
+constexpr RequestWords IN_DUTCH{"bij verzoek", "op"};
+constexpr RequestWords IN_ENGLISH{"in request", "on"};
 
 }  // namespace
 
@@ -47,6 +77,20 @@ std::string displayLostMessage(const char* name) {
   return failureLines("verbinding met beeldscherm " + where + " verbroken",
                       "lost the connection to display " + where +
                           "; the game has ended, start it again once the display is back");
+}
+
+std::string windowGoneMessage(const XErrorReport& report) {
+  return failureLines("het venster is van buitenaf gesloten (" + failedRequest(report, IN_DUTCH) + ")",
+                      "the window was destroyed from outside the game (" + failedRequest(report, IN_ENGLISH) +
+                          "); the game has ended, start it again to play on");
+}
+
+std::string xErrorMessage(const char* name, const XErrorReport& report) {
+  const std::string where = quoted(name);
+  return failureLines("beeldscherm " + where + " meldt een fout: " + failedRequest(report, IN_DUTCH),
+                      "display " + where + " reports an error: " + failedRequest(report, IN_ENGLISH) +
+                          "; the game has ended: start it again, and should this come back, report it with these "
+                          "lines");
 }
 
 }  // namespace gooibak

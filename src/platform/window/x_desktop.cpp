@@ -7,10 +7,19 @@
 
 namespace gooibak {
 
+namespace {
+
+// What SDL tells of the window under X; false on other displays.
+bool x11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
 bool windowManagerRuns(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!x11Info(window, info)) return true;
   Display* display = info.info.x11.display;
   Atom type = 0;
   int format = 0;
@@ -23,6 +32,11 @@ bool windowManagerRuns(SDL_Window* window) {
                      type == XA_WINDOW && count == 1;
   if (data != nullptr) XFree(data);
   return named;
+}
+
+unsigned long xWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  return x11Info(window, info) ? info.info.x11.window : 0;
 }
 
 }  // namespace gooibak

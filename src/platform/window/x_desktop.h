@@ -9,4 +9,7 @@ namespace gooibak {
 // window (_NET_SUPPORTING_WM_CHECK); other displays (Wayland) always have a compositor.
 bool windowManagerRuns(SDL_Window* window);
 
+// The window's X id; 0 on other displays.
+unsigned long xWindowOf(SDL_Window* window);
+
 }  // namespace gooibak

@@ -6,47 +6,112 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
+#include "platform/process/stderr_owner.h"
 #include "platform/window/window_messages.h"
 
 namespace gooibak {
 namespace {
 
-int onXError(Display* display, XErrorEvent* error) {
-  if (isHarmlessXError(error->request_code, error->error_code)) return 0;
-  std::array<char, 256> text{};
-  XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
-  std::fprintf(stderr, "gooibak: X: %s (request %d)\n", text.data(), error->request_code);
-  std::exit(1);
-}
-
+// As Xlib's own handler ends the program.
+constexpr int X_ERROR_STATUS = 1;
 // A lost display counts as the end of input, as a hang-up does for the terminal.
 constexpr int DISPLAY_LOST_STATUS = 128 + SIGHUP;
+// Requests below this are the core protocol's, named in Xlib's error database.
+constexpr int FIRST_EXTENSION_REQUEST = 128;
+
+struct Watch {
+  std::mutex mutex;
+  std::shared_ptr<StderrOwner> quiet;  // under mutex
+  std::atomic<unsigned long> window{0};
+  std::atomic<bool> gone{false};
+};
+
+// Never destroyed: Xlib may call a handler on any thread up to the very end.
+Watch& watch() {
+  static auto* const state = new Watch;
+  return *state;
+}
+
+void say(const std::string& lines) {
+  std::shared_ptr<StderrOwner> quiet;
+  {
+    const std::lock_guard lock(watch().mutex);
+    quiet = watch().quiet;
+  }
+  if (quiet != nullptr) quiet->say(lines);
+}
+
+// Only what Xlib knows itself: a handler must not send the server a request.
+XErrorReport reportOf(Display* display, const XErrorEvent& error) {
+  std::array<char, 256> text{};
+  XGetErrorText(display, error.error_code, text.data(), static_cast<int>(text.size()));
+  std::array<char, 64> name{};
+  if (error.request_code < FIRST_EXTENSION_REQUEST) {
+    const std::string code = std::to_string(error.request_code);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), "", name.data(), static_cast<int>(name.size()));
+  }
+  return {text.data(), error.request_code, error.minor_code, error.resourceid, name.data()};
+}
+
+int onXError(Display* display, XErrorEvent* error) {
+  Watch& w = watch();
+  switch (meaningOfXError(error->request_code, error->error_code, error->resourceid, w.window.load())) {
+    case XErrorMeaning::Harmless: return 0;
+    case XErrorMeaning::WindowGone:
+      // Said once; the game's wait ends the game, on its own thread.
+      if (!w.gone.exchange(true)) say(windowGoneMessage(reportOf(display, *error)));
+      return 0;
+    case XErrorMeaning::Fatal: break;
+  }
+  // What SDL does with a window that has gone fails as well, and counts for nothing.
+  if (w.gone.load()) return 0;
+  say(xErrorMessage(DisplayString(display), reportOf(display, *error)));
+  // Other threads may be inside SDL: nothing of the process is torn down under them.
+  _exit(X_ERROR_STATUS);
+}
 
 // Xlib ends the program itself if this returns, so it never does. Whatever thread met the
 // broken connection gets here; the others are not waited for.
 [[noreturn]] int onDisplayLost(Display* /*display*/) {
-  const std::string message = displayLostMessage(std::getenv("DISPLAY"));
-  for (std::size_t done = 0; done < message.size();) {
-    const ssize_t n = write(STDERR_FILENO, message.data() + done, message.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  say(displayLostMessage(std::getenv("DISPLAY")));
   _exit(DISPLAY_LOST_STATUS);
 }
 
 }  // namespace
 
-bool isHarmlessXError(int requestCode, int errorCode) {
-  return requestCode == X_SendEvent && errorCode == BadWindow;
+XErrorMeaning meaningOfXError(int requestCode, int errorCode, unsigned long resource, unsigned long window) {
+  if (requestCode == X_SendEvent && errorCode == BadWindow) return XErrorMeaning::Harmless;
+  // A gone window is named as a window, or as a drawable when drawn on.
+  const bool gone = errorCode == BadWindow || errorCode == BadDrawable;
+  if (window != 0 && resource == window && gone) return XErrorMeaning::WindowGone;
+  return XErrorMeaning::Fatal;
 }
 
-void handleXErrors() { XSetErrorHandler(onXError); }
+void handleXErrors(std::shared_ptr<StderrOwner> quiet) {
+  {
+    const std::lock_guard lock(watch().mutex);
+    watch().quiet = std::move(quiet);
+  }
+  XSetErrorHandler(onXError);
+}
 
 void handleDisplayLoss() { XSetIOErrorHandler(onDisplayLost); }
+
+void watchWindow(unsigned long window) {
+  watch().gone.store(false);
+  watch().window.store(window);
+}
+
+void forgetWindow() {
+  if (!watch().gone.load()) watch().window.store(0);
+}
+
+bool watchedWindowGone() { return watch().gone.load(); }
 
 }  // namespace gooibak

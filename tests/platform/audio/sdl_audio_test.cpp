@@ -1,7 +1,11 @@
 #include "platform/audio/sdl_audio.h"
 
+#include <SDL.h>
+
+#include <fcntl.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <poll.h>
@@ -18,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "devices/delay.h"
@@ -32,7 +37,7 @@ namespace {
 constexpr int RATE = 48000;
 
 // SDL's owner as a host makes it, with standard error's.
-std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<QuietStderr>()); }
+std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<StderrOwner>()); }
 constexpr double SAMPLES_PER_MS = RATE / 1000.0;
 
 // The game's clock, run a little ahead of the real one: every change is made slightly
@@ -77,30 +82,37 @@ class SoundHost final : public Host {
   AudioOut& audio() override { return *audioImpl; }
   std::ostream& out() override { return output; }
   void reportFailure(std::string_view lines) override { output << lines; }
-  Terminal& terminal() override { return terminalImpl; }
-  bool terminalReportsMouse() override { return false; }
-  bool openTerminal() override { return true; }
+  TextDisplay& display() override { return displayImpl; }
+  bool displayReportsMouse() override { return false; }
+  bool openDisplay() override { return true; }
 
   PacedClock clockImpl;
   PacedPump pump{clockImpl};
   std::unique_ptr<AudioOut> audioImpl = std::make_unique<SdlAudio>(newSdl());
   std::ostringstream output;
-  testing::FakeTerminal terminalImpl;
+  testing::FakeDisplay displayImpl;
 };
 
 // Whatever is written on standard error while it lives.
+// Standard error of the test on a terminal of its own while it lives, as a player's is:
+// what reaches it is what a player would see.
 class StderrCapture {
  public:
-  StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) { dup2(fileno(file_), 2); }
+  StderrCapture() : saved_(dup(2)) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) std::abort();
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    dup2(slave_, 2);
+  }
   ~StderrCapture() {
     restore();
-    std::fclose(file_);
+    ::close(slave_);
+    ::close(master_);
   }
   std::string text() {
     restore();
     std::string s;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) s.push_back(static_cast<char>(c));
+    char buffer[4096];
+    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) s.append(buffer, static_cast<std::size_t>(n));
     return s;
   }
 
@@ -112,7 +124,7 @@ class StderrCapture {
     ::close(saved_);
     saved_ = -1;
   }
-  std::FILE* file_;
+  int master_ = -1, slave_ = -1;
   int saved_;
 };
 
@@ -188,17 +200,32 @@ class FifoSink {
   std::thread reader_;
 };
 
-// The threads SDL runs a device on.
-int deviceThreads() {
+// How many of the process's threads have a name that begins so.
+int threadsNamed(std::string_view prefix) {
   int n = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    n += name.rfind("SDLAudio", 0) == 0;
+    n += name.starts_with(prefix);
   }
   return n;
 }
+
+// The threads SDL runs a device on.
+int deviceThreads() { return threadsNamed("SDLAudio"); }
+
+// Waits, with room for a busy machine, until the condition holds.
+bool eventually(const std::function<bool()>& condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool audioStarted() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 
 // Plays a scenario through the speaker onto SDL's disk driver and returns the samples;
 // keptTime tells whether the playing thread made every change before its moment.
@@ -209,7 +236,7 @@ std::vector<std::int16_t> record(const Scenario& scenario, std::string& errors, 
     SoundHost host;
     Settings settings;
     settings.soundOff = 0;
-    TextScreen screen{host.terminalImpl};
+    TextScreen screen{host.displayImpl};
     Devices devices{settings, screen, host};
     scenario.play(devices);
     pause(devices, 300);  // room for the silence after the last tone
@@ -324,7 +351,7 @@ TEST(SdlAudio, WithoutADeviceTheSpeakerIsSilentQuietlyAndToneStillLastsItsLength
     StderrCapture capture;
     SoundHost host;
     Settings settings;
-    TextScreen screen{host.terminalImpl};
+    TextScreen screen{host.displayImpl};
     Devices devices{settings, screen, host};
     const TimePoint before = host.clockImpl.now();
     tone(devices, 80, 50);
@@ -346,7 +373,7 @@ TEST(SdlAudio, AStalledDeviceNeitherSlowsTheTonesNorHoldsUpTheClose) {
   StderrCapture capture;
   SoundHost host;
   Settings settings;
-  TextScreen screen{host.terminalImpl};
+  TextScreen screen{host.displayImpl};
   Devices devices{settings, screen, host};
   // Three seconds of clicks, well past the pipe's 0.7 s of samples and past the ring's
   // room for changes.
@@ -380,6 +407,59 @@ TEST(SdlAudio, NoDeviceOpensBeforeTheFirstToneNorAfterClose) {
   audio->close();
   EXPECT_FALSE(std::ifstream(path).good()) << "the disk driver wrote its file: a device was opened";
   std::remove(path.c_str());
+}
+
+// The sound's keeper owns the whole of SDL's audio: SDL counts it as started exactly while
+// a device runs, and not while the keeper sleeps between tones.
+TEST(SdlAudio, SdlCountsItsAudioStartedOnlyWhileADeviceRuns) {
+  FifoSink sink(true);
+  SdlAudio audio(newSdl());
+  audio.prepare();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const TimePoint at = std::chrono::steady_clock::now();
+    audio.setTone(440.0, at);
+    ASSERT_TRUE(eventually([] { return deviceThreads() == 1; })) << "the tone's device never ran";
+    EXPECT_TRUE(audioStarted());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    audio.silence(at + std::chrono::milliseconds(50));
+    ASSERT_TRUE(eventually([] { return deviceThreads() == 0; })) << "the device never slept";
+    EXPECT_TRUE(eventually([] { return !audioStarted(); })) << "asleep, and SDL still counts its audio started";
+  }
+  audio.close();
+  EXPECT_FALSE(audioStarted());
+}
+
+// What the sound's sleep relies on in the SDL it is built with: the audio stopped leaves
+// none of the driver's threads running (ALSA's hotplug thread wakes ten times a second),
+// and started again it finds the driver it found the first time.
+TEST(SdlLife, TheAudioStoppedEndsTheDriversThreadsAndStartsAgainWithTheSameDriver) {
+  unsetenv("SDL_AUDIODRIVER");  // SDL looks for a driver itself, as in a plain run
+  struct Case {
+    const char* driver;  // SDL_AUDIODRIVER, or none
+    const char* threads;  // what the driver runs while started
+  };
+  for (const Case c : {Case{nullptr, nullptr}, Case{"alsa", "SDLHotplugALSA"}}) {
+    SCOPED_TRACE(c.driver != nullptr ? c.driver : "SDL's own choice");
+    if (c.driver != nullptr) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    const std::shared_ptr<SdlLife> life = newSdl();
+    if (!life->start(SDL_INIT_AUDIO)) GTEST_SKIP() << "no sound driver starts here";
+    const std::string first = SDL_GetCurrentAudioDriver();
+    if (c.threads != nullptr) {
+      EXPECT_TRUE(eventually([&] { return threadsNamed(c.threads) == 1; })) << c.threads << " never ran";
+    }
+    for (int round = 0; round < 2; ++round) {
+      life->stop(SDL_INIT_AUDIO);
+      EXPECT_FALSE(audioStarted());
+      EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
+      EXPECT_TRUE(eventually([] { return threadsNamed("SDLHotplug") == 0; })) << "a driver's thread stays awake";
+      ASSERT_TRUE(life->start(SDL_INIT_AUDIO));
+      EXPECT_TRUE(audioStarted());
+      EXPECT_EQ(SDL_GetCurrentAudioDriver(), first);
+    }
+    life->stop(SDL_INIT_AUDIO);
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

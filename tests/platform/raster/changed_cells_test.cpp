@@ -62,7 +62,7 @@ TEST(ChangedCells, EachRowsStretchAndTheSameStretchesBelowEachOtherAsOne) {
 }
 
 // Keeps every frame the program shows, whole.
-class KeepingTerminal final : public Terminal {
+class KeepingTerminal final : public TextDisplay {
  public:
   int videoMode() const override { return 3; }
   void present(const Frame& frame) override { frames.push_back(FrameCopy::of(frame)); }

@@ -117,6 +117,7 @@ TEST(ColourMap, LookPerDepth) {
     int colour, background;
     ColourDepth depth;
     CursesLook look;
+    BlinkShown blink = BlinkShown::Blinking;
   } cases[] = {
       // The PC's own colours: nearest 256-colour entries, or packed RGB.
       {14, 1, ColourDepth::Palette256, {227, 19, false, false, false}},
@@ -129,6 +130,10 @@ TEST(ColourMap, LookPerDepth) {
       {14, 1, ColourDepth::Sixteen, {11, 4, false, false, false}},
       {28, 1, ColourDepth::Sixteen, {9, 4, false, true, false}},
       {6, 4, ColourDepth::Sixteen, {3, 1, false, false, false}},
+      // Sixteen without blinking in colour (linux-16color): blink as the bright background.
+      {28, 1, ColourDepth::Sixteen, {9, 12, false, false, false}, BlinkShown::BrightBackground},
+      {12, 1, ColourDepth::Sixteen, {9, 4, false, false, false}, BlinkShown::BrightBackground},
+      {28, 1, ColourDepth::Eight, {1, 4, true, true, false}, BlinkShown::BrightBackground},
       // Eight colours: the base colour in bold.
       {14, 1, ColourDepth::Eight, {3, 4, true, false, false}},
       {28, 0, ColourDepth::Eight, {1, 0, true, true, false}},
@@ -141,7 +146,7 @@ TEST(ColourMap, LookPerDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.colour << " on " << c.background << " depth " << static_cast<int>(c.depth));
-    EXPECT_EQ(cursesLook(makeAttribute(c.colour, c.background), c.depth), c.look);
+    EXPECT_EQ(cursesLook(makeAttribute(c.colour, c.background), c.depth, c.blink), c.look);
   }
 }
 

@@ -67,10 +67,10 @@ TEST(InputDecoder, SequencesAreDroppedWholeAndKeysAroundThemKept) {
   }
 }
 
-TEST(InputDecoder, TheRestOfASequenceMayComeAFewHundredMillisecondsLater) {
+TEST(InputDecoder, TheRestOfASequenceMayComeUpToASecondLater) {
   Feeder f;
   EXPECT_EQ(f.type(U"\x1b[1;5"), "");
-  f.wait(300ms);
+  f.wait(900ms);
   EXPECT_EQ(f.type(U"A"), "");
   EXPECT_TRUE(f.decoder.idle());
   // Longer than that, what was cut off is forgotten and the next key counts.
@@ -81,6 +81,65 @@ TEST(InputDecoder, TheRestOfASequenceMayComeAFewHundredMillisecondsLater) {
   EXPECT_EQ(f.type(U"\x1b"), "");
   f.wait(500ms);
   EXPECT_EQ(f.type(U"4"), "4");
+}
+
+TEST(InputDecoder, WhatALoneEscBeginsIsASequenceHoweverLateItComes) {
+  // ESC, a pause, the rest: as a slow or splitting link delivers keys and replies. None
+  // of it is a key, and the key typed after it counts.
+  struct Case {
+    const char* name;
+    std::u32string rest;
+  } cases[] = {
+      {"Ctrl-Up", U"[1;5A"},
+      {"F5", U"[15~"},
+      {"F12", U"[24~"},
+      {"F1 as SS3", U"OP"},
+      {"a motion report", U"[<35;20;10M"},
+      {"device attributes", U"[?62;22c"},
+      {"XTVERSION", U"P>|XTerm(379)\x1b\\"},
+      {"an OSC colour answer", U"]11;rgb:0000/0000/0000\x07"},
+      {"an APC answer", U"_Gi=1;OK\x1b\\"},
+  };
+  for (const Milliseconds pause : {500ms, 1000ms, 2000ms, 60000ms}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(pause.count()) + " ms");
+      Feeder f;
+      EXPECT_EQ(f.type(U"\x1b"), "");
+      f.wait(pause);
+      EXPECT_EQ(f.type(c.rest), "");
+      EXPECT_TRUE(f.decoder.idle());
+      EXPECT_EQ(f.type(U"3"), "3");
+    }
+  }
+}
+
+TEST(InputDecoder, ASequenceSentAByteEveryHalfSecondPlaysNothing) {
+  for (const std::u32string& sequence : {std::u32string(U"\x1b[1;5A"), std::u32string(U"\x1b[?62;22c"),
+                                         std::u32string(U"\x1bP>|XTerm(379)\x1b\\")}) {
+    Feeder f;
+    EXPECT_EQ(f.type(sequence, 450ms), "");
+    EXPECT_TRUE(f.decoder.idle());
+    EXPECT_EQ(f.type(U"4", 450ms), "4");
+  }
+}
+
+TEST(InputDecoder, AKeyAfterAReportThatNeverEndsCountsAfterTheSequencesPatience) {
+  for (const std::u32string& half : {std::u32string(U"\x1b[?62;2"), std::u32string(U"\x1bP>|XTe"),
+                                     std::u32string(U"\x1b]11;rgb:00"), std::u32string(U"\x1bO")}) {
+    Feeder f;
+    EXPECT_EQ(f.type(half), "");
+    f.wait(InputDecoder::SEQUENCE_PATIENCE + 1ms);
+    EXPECT_EQ(f.type(U"5"), "5");
+  }
+  // After a lone ESC, a key that begins no sequence is a key of its own once Alt's moment
+  // has passed, and Alt with it before.
+  Feeder f;
+  EXPECT_EQ(f.type(U"\x1b"), "");
+  f.wait(InputDecoder::ALT_PATIENCE - 1ms);
+  EXPECT_EQ(f.type(U"j"), "");
+  EXPECT_EQ(f.type(U"\x1b"), "");
+  f.wait(2000ms);
+  EXPECT_EQ(f.type(U"j"), "j");
 }
 
 TEST(InputDecoder, APasteWithoutItsEndIsLeftBehindAfterAPause) {

@@ -138,7 +138,7 @@ class Screen {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
-  QuietStderr quiet_;
+  StderrOwner quiet_;
   std::unique_ptr<NcursesTerminal> terminal_;
 };
 

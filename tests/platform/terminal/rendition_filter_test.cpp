@@ -122,6 +122,33 @@ TEST(RenditionFilter, PassesWhatItDoesNotUnderstandAsItCame) {
   }
 }
 
+TEST(RenditionFilter, ExtendedColoursInTheSemicolonFormWhereAsked) {
+  struct Case {
+    const char* what;
+    std::string_view known;
+    std::string_view in;
+    std::string_view out;
+  } cases[] = {
+      {"direct colours with an empty colour space", NORMAL, "\x1b[38:2::255:85:85m\x1b[48:2::0:0:170mx",
+       "\x1b[38;2;255;85;85;48;2;0;0;170mx"},
+      {"a colour space named, or none", NORMAL, "\x1b[1;38:2:0:1:2:3mx\x1b[48:2:4:5:6mx",
+       "\x1b[1;38;2;1;2;3mx\x1b[48;2;4;5;6mx"},
+      {"an indexed colour", NORMAL, "\x1b[38:5:203mx", "\x1b[38;5;203mx"},
+      {"the semicolon form as it is", NORMAL, "\x1b[38;2;1;2;3mx", "\x1b[38;2;1;2;3mx"},
+      {"nothing known yet: the sequence as it came, but in the semicolon form", "", "\x1b[0;38:2::1:2:3mx",
+       "\x1b[0;38;2;1;2;3mx"},
+      {"other colon parameters untouched", NORMAL, "\x1b[4:3mx", "\x1b[4:3mx"},
+  };
+  for (const Case& c : cases) {
+    RenditionFilter filter;
+    filter.useSemicolonColours(true);
+    std::string ignored, out;
+    filter.feed(c.known, ignored);
+    filter.feed(c.in, out);
+    EXPECT_EQ(visible(out), visible(c.out)) << c.what;
+  }
+}
+
 TEST(RenditionFilter, FlushPutsOutWhatIsHeld) {
   RenditionFilter filter;
   std::string out;

@@ -105,12 +105,19 @@ export async function start({ prefix = '/', site = SITE } = {}) {
   };
 }
 
-// The shapes of screen the page is laid out for: a phone upright and on its side, a desktop.
+// The shapes of screen the page is laid out for, by name: phones on their side and
+// upright, with the browser's bars and without (a phone is touch alone, three device
+// pixels to a CSS pixel), a tablet and a desktop.
+const PHONES_ON_THEIR_SIDE = [[640, 304], [640, 360], [844, 340], [844, 390], [568, 320], [320, 240]];
 export const VIEWPORTS = {
-  portrait: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  landscape: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  tablet: { width: 1024, height: 768 },
   desktop: { width: 1280, height: 800 },
 };
+for (const [long, short] of PHONES_ON_THEIR_SIDE) {
+  for (const [width, height] of [[long, short], [short, long]]) {
+    VIEWPORTS[`phone-${width}x${height}`] = { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  }
+}
 
 // A fresh page on the scenario's URL options; `console` collects the console's lines.
 export async function openPage(session, s, { touch = false, viewport = { width: 1000, height: 700, hasTouch: touch } } = {}) {

@@ -1,16 +1,35 @@
 // The page where the site puts it (/games/gooibak/), installable and offline: it fetches
-// nothing outside its folder, the browser finds nothing missing to install it; once
-// loaded, with the network gone (the server stopped and
-// the page told it is offline) a reload starts the game and plays; and a new build's
-// worker replaces the old one's files.
+// nothing outside its folder, the browser finds nothing missing to install it and the
+// manifest leaves the orientation to the player; once loaded, with the network gone (the
+// server stopped and the page told it is offline) a reload starts the game and plays, and
+// the help's link gives the font's notice. A server that answers with an error or not at
+// all leaves the player the saved game. A new build's worker replaces the old one's files,
+// and an open tab of the old build offers the new one without reloading by itself.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { start, openPage, scenario, waitForPicture, give, SITE } from './harness.mjs';
+import { start, openPage, openAtFirstQuestion, scenario, waitForPicture, showsPicture, give, SITE } from './harness.mjs';
 
 const PREFIX = '/games/gooibak/';
+// How soon a bad network must give the saved game.
+const SAVED_WITHIN_MS = 5000;
+
+// Puts `answer` in front of the site's server: it answers a request itself (true), or
+// lets the server answer it as usual (false).
+function intercept(server, answer) {
+  const [serve] = server.listeners('request');
+  server.removeAllListeners('request');
+  server.on('request', (request, response) => {
+    if (!answer(request, response)) serve(request, response);
+  });
+}
+
+const answering = (status) => (request, response) => {
+  response.writeHead(status, { 'Content-Type': 'text/plain' }).end(`${status}\n`);
+  return true;
+};
 
 // A copy of the site that the test may change as a new build would.
 function siteCopy() {
@@ -45,6 +64,9 @@ test('offline after the first visit, from a sub-path', async () => {
     const client = await page.createCDPSession();
     const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
+    // The page serves a phone upright and on its side: the player chooses.
+    const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.ok([undefined, 'any'].includes(manifest.orientation), `the manifest forces "${manifest.orientation}"`);
 
     session.server.close();
     session.server.closeAllConnections();
@@ -57,10 +79,39 @@ test('offline after the first visit, from a sub-path', async () => {
     await waitForPicture(page, s, 'step0');
     await give(page, s, s.steps[1]);
     await waitForPicture(page, s, 'step1');
+    // Each kept file is itself offline: the help's link to the font's notice gives the notice.
+    await page.keyboard.press('?');
+    await Promise.all([page.waitForNavigation(), page.click('#help a[href="font-copyright.txt"]')]);
+    const shown = await page.evaluate(() => document.body.innerText);
+    assert.equal(shown.trim(), fs.readFileSync(path.join(SITE, 'font-copyright.txt'), 'utf8').trim());
   } finally {
     await session.close();
   }
 });
+
+const BAD_SERVERS = [
+  ['answers 503', answering(503)],
+  ['answers 404', answering(404)],
+  ['accepts and never answers', () => true],
+];
+for (const [what, answer] of BAD_SERVERS) {
+  test(`the saved game when the server ${what}`, async () => {
+    const session = await start({ prefix: PREFIX });
+    try {
+      const pages = scenario('pages');
+      const page = await openPage(session, { query: '' });
+      await keptByWorker(page);
+      intercept(session.server, answer);
+      await page.goto(session.url, { timeout: 30000 });
+      const served = await page.evaluate(() => performance.getEntriesByType('navigation')[0].responseEnd);
+      assert.ok(served < SAVED_WITHIN_MS, `the saved page came ${Math.round(served)} ms after the navigation began`);
+      await waitForPicture(page, pages, 'title', 8000);
+      await waitForPicture(page, pages, 'rules', 10000);
+    } finally {
+      await session.close();
+    }
+  });
+}
 
 test('a new build replaces what the old one kept', async () => {
   const site = siteCopy();
@@ -77,6 +128,74 @@ test('a new build replaces what the old one kept', async () => {
       const names = await caches.keys();
       return names.length === 1 && names[0] === 'gooibak-0123456789abcdef';
     }, { timeout: 15000, polling: 200 });
+  } finally {
+    await session.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
+});
+
+// A build as the next `make web` would make it: another page naming itself by another
+// build, and its worker by another cache. Returns the new build's name.
+function writeNextBuild(site) {
+  const next = 'fedcba9876543210';
+  const page = path.join(site, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace(/(name="gooibak-build" content=")[0-9a-f]+/, `$1${next}`));
+  const worker = path.join(site, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/gooibak-[0-9a-f]{16}/, `gooibak-${next}`));
+  return next;
+}
+
+const buildOf = (page) => page.evaluate(() => {
+  const meta = document.querySelector('meta[name=gooibak-build]');
+  return meta ? meta.content : null;
+});
+
+test('an open tab of the old build offers the new one and waits for the player', async () => {
+  const site = siteCopy();
+  const session = await start({ prefix: PREFIX, site });
+  // A host that ignores the README's headers: the browser may keep every file for a year.
+  intercept(session.server, (request, response) => {
+    const writeHead = response.writeHead;
+    response.writeHead = (status, headers) => writeHead.call(response, status,
+      { ...headers, 'Cache-Control': 'public, max-age=31536000' });
+    return false;
+  });
+  try {
+    const pages = scenario('pages');
+    const page = await openAtFirstQuestion(session, pages);
+    await keptByWorker(page);
+    const old = await buildOf(page);
+    await give(page, pages, pages.steps[0]);
+    await waitForPicture(page, pages, 'step0');
+    await page.evaluate(() => { window.__sameDocument = true; });
+
+    const next = writeNextBuild(site);
+    assert.notEqual(next, old);
+    // The player looks at another tab for a while, then back at the game.
+    const other = await session.browser.newPage();
+    await other.bringToFront();
+    await page.bringToFront();
+    await page.waitForSelector('#update #update-load', { timeout: 20000 });
+    const notice = await page.evaluate(() => {
+      const n = document.getElementById('update');
+      return { role: n.getAttribute('role'), text: n.textContent };
+    });
+    assert.equal(notice.role, 'status');
+    assert.match(notice.text, /nieuwe versie/);
+    assert.match(notice.text, /new version/);
+    // The new worker kept the new page, not the one the browser had kept beside it.
+    const keptPage = await page.evaluate(async () => (await caches.match(new URL('index.html', location.href).href)).text());
+    assert.ok(keptPage.includes(`content="${next}"`), 'the new worker keeps the old page');
+    // The game goes on where it was, in the same document.
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.ok(await page.evaluate(() => window.__sameDocument === true), 'the page reloaded by itself');
+    assert.ok(await showsPicture(page, pages, 'step0'), 'the game left its question');
+    assert.equal(await buildOf(page), old);
+
+    // The player's reload brings the new build whole.
+    await Promise.all([page.waitForNavigation(), page.click('#update-load')]);
+    assert.equal(await buildOf(page), next);
+    await waitForPicture(page, pages, 'title', 8000);
   } finally {
     await session.close();
     fs.rmSync(site, { recursive: true, force: true });

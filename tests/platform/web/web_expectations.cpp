@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ struct Shot {
   FrameCopy frame;
 };
 
-class ShotTerminal final : public Terminal {
+class ShotTerminal final : public TextDisplay {
  public:
   explicit ShotTerminal(const FakeClock& clock) : clock_(clock) {}
   int videoMode() const override { return 3; }
@@ -80,6 +81,7 @@ struct Checkpoint {
   std::string name;
   TimePoint before;            // the picture on show just before this moment
   std::vector<CellPos> cells;  // the cells compared; none: every cell
+  bool pointerDrawn = true;    // the page has seen a mouse by then
 };
 
 // The cells that tell one turn from the next: the turn, the computer's column, the echo.
@@ -99,7 +101,19 @@ struct Scenario {
   // checked here against the rules themselves.
   std::optional<RulesState> boardAtTheEnd{};
   std::vector<std::string> texts{};  // what a screen reader hears, in order
+  // The input from which on the page has seen a mouse and draws the pointer: from the
+  // start, or never on a page whose only pointer is touch.
+  std::size_t mouseFrom = 0;
 };
+
+constexpr std::size_t NO_MOUSE = std::numeric_limits<std::size_t>::max();
+
+// The scenario played on a page whose only pointer is touch, until a mouse moves at input
+// `mouseFrom`, if ever.
+Scenario touchOnly(Scenario s, std::size_t mouseFrom = NO_MOUSE) {
+  s.mouseFrom = mouseFrom;
+  return s;
+}
 
 std::vector<Input> keys(const std::string& text) {
   std::vector<Input> inputs;
@@ -213,7 +227,8 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     } else if (i != 0 && !last) {
       cells = TURN_CELLS;
     }
-    checkpoints.push_back({"step" + std::to_string(i), i + 1 < n ? inputTime(i + 1) : TimePoint::max(), cells});
+    checkpoints.push_back({"step" + std::to_string(i), i + 1 < n ? inputTime(i + 1) : TimePoint::max(), cells,
+                           i >= s.mouseFrom});
   }
 
   // A program that waits on at the end was ended there, which took its question down.
@@ -239,7 +254,8 @@ std::string playScenario(const Scenario& s, const std::string& folder) {
     const Checkpoint& c = checkpoints[i];
     const Shot& shot = shots.before(c.before);
     const std::string base = folder + "/" + s.name + "." + c.name;
-    const Frame frame = shot.frame.frame();
+    Frame frame = shot.frame.frame();
+    if (!c.pointerDrawn) frame.pointer.reset();
     if (s.boardAtTheEnd && i + 2 >= checkpoints.size()) {
       const ::testing::AssertionResult board = showsPicture(shot.frame.grid, BOARD_REGION, boardPicture(*s.boardAtTheEnd));
       if (!board) throw std::runtime_error(s.name + "/" + c.name + " is not the board of the rules:\n" + board.message());
@@ -303,8 +319,8 @@ std::vector<Scenario> scenarios() {
       {"pages", "", {}, "keys", keys("j"), true, false},
       {"keys", "", {}, "keys", game('j', movesTo('j', Outcome::HumanWins), Moves::Keys)},
       {"clicks", "?s", {"-s"}, "clicks", game('n', movesTo('n', Outcome::ComputerWins), Moves::Clicks)},
-      {"taps", "?s", {"-s"}, "taps",
-       game('j', movesTo('j', Outcome::ComputerWins, {8, 7, 6, 5, 4, 3, 2, 1}), Moves::Taps)},
+      touchOnly({"taps", "?s", {"-s"}, "taps",
+                 game('j', movesTo('j', Outcome::ComputerWins, {8, 7, 6, 5, 4, 3, 2, 1}), Moves::Taps)}),
       {"buttons", "?m&s", {"-m", "-s"}, "buttons",
        game('j', movesTo('j', Outcome::HumanWins, {4, 5, 3, 6, 2, 7, 1, 8}), Moves::Keys)},
       {"options", "?mg&s", {"-mg", "-s"}, "keys", keys("j4")},
@@ -316,6 +332,11 @@ std::vector<Scenario> scenarios() {
       {"strayTyped", "?s", {"-s"}, "keys", strayTyped(), false, false, true, play(startGame('j'), {STRAY_COLUMN}).rules},
       wholeGame({"spoken", "?s", {"-s"}, "keys", {}, false, false}, 'n', movesTo('n', Outcome::ComputerWins), Moves::Keys),
       {"layout", "", {}, "buttons", buttonsGame()},
+      touchOnly({"layoutTouch", "", {}, "buttons", buttonsGame()}),
+      // On a touch screen a mouse moves over the board at the first pick.
+      touchOnly({"touchPointer", "?s", {"-s"}, "keys", {{'j', 0, std::nullopt}, {0, 0, CellPos{10, 20}},
+                                                       {'e', 0, std::nullopt}, {'n', 0, std::nullopt}}},
+                1),
   };
 }
 

@@ -14,11 +14,12 @@ mergeInto(LibraryManager.library, {
     KEY: 1,
     POINTER: 2,
     // The page's keys for each question, one for each meaning (the screen's own aliases,
-    // y for j, n for g and q for s, work from the keyboard): key, Dutch, English, hint.
+    // y for j, n for g and q for s, work from the keyboard): key, Dutch, English, hint,
+    // and for a toggle the setting it stands for (pressed while that is on).
     QUESTION_KEYS: [
       {keys: 'jny', shown: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']]},
-      {keys: '12345678gnqse', shown: [['g', 'geluid', 'sound', 'Sound off, or on again (g or n)'],
-                                      ['s', 'snel', 'fast', 'Fast display on, or off again (s or q)'],
+      {keys: '12345678gnqse', shown: [['g', 'geluid', 'sound', 'Sound on, or off (g or n)', 'soundOn'],
+                                      ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
                                       ['e', 'einde', 'end', 'End this game at once']]},
     ],
     // Silence this long lets the audio sleep; a gesture or the next tone wakes it.
@@ -39,11 +40,15 @@ mergeInto(LibraryManager.library, {
     keysShown: null,
     boardLines: [],
     opened: false,
+    // A page whose only pointer is touch shows no mouse pointer until a mouse moves on it.
+    touchOnly: false,
+    mouseSeen: false,
 
     attach: function() {
       var page = GooibakPage;
       var canvas = document.getElementById('screen');
       page.context = canvas.getContext('2d');
+      page.touchOnly = matchMedia('(any-pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
       document.addEventListener('keydown', function(e) { page.onKey(e); });
       canvas.addEventListener('pointerdown', function(e) { page.onPointer(e, 1, 0); });
       canvas.addEventListener('pointerup', function(e) { page.onPointer(e, 0, 1); });
@@ -87,6 +92,7 @@ mergeInto(LibraryManager.library, {
     // no news.
     onPointer: function(e, pressed, released) {
       var page = GooibakPage;
+      if (e.pointerType === 'mouse') page.mouseSeen = true;
       if ((pressed || released) && e.pointerType === 'mouse' && e.button !== 0) return;
       if (pressed) {
         page.startAudio();
@@ -135,7 +141,7 @@ mergeInto(LibraryManager.library, {
 
     // The question's keys: the column buttons for the digits, a button for each meaning
     // of the letters. Between questions they are hidden, in their places.
-    setQuestion: function(keys) {
+    setQuestion: function(keys, toggles) {
       var page = GooibakPage;
       // A player on the keyboard keeps a place among the keys: the focus a hidden key
       // loses goes to the same key, or the first, of the next question.
@@ -154,6 +160,9 @@ mergeInto(LibraryManager.library, {
         page.keysShown = keys;
         page.showQuestionKeys(box, keys);
       }
+      box.querySelectorAll('button[data-toggle]').forEach(function(button) {
+        button.setAttribute('aria-pressed', toggles[button.dataset.toggle] ? 'true' : 'false');
+      });
       var now = document.activeElement;
       var lost = !now || now === document.body || (now.closest && now.closest('#keys, #columns'));
       if (page.focusKey !== undefined && lost) {
@@ -174,6 +183,7 @@ mergeInto(LibraryManager.library, {
         button.type = 'button';
         button.dataset.key = entry[0];
         if (entry[3]) button.title = entry[3];
+        if (entry[4]) button.dataset.toggle = entry[4];
         var key = document.createElement('span');
         key.className = 'key';
         key.textContent = entry[0];
@@ -374,8 +384,13 @@ mergeInto(LibraryManager.library, {
   },
 
   gooibak_page_question__deps: ['$GooibakPage'],
-  gooibak_page_question: function(keys) {
-    GooibakPage.setQuestion(UTF8ToString(keys));
+  gooibak_page_question: function(keys, soundOn, fastDisplay) {
+    GooibakPage.setQuestion(UTF8ToString(keys), {soundOn: soundOn !== 0, fastDisplay: fastDisplay !== 0});
+  },
+
+  gooibak_page_pointer_shown__deps: ['$GooibakPage'],
+  gooibak_page_pointer_shown: function() {
+    return !GooibakPage.touchOnly || GooibakPage.mouseSeen ? 1 : 0;
   },
 
   gooibak_page_say__deps: ['$GooibakPage'],

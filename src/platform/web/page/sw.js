@@ -4,11 +4,17 @@
 const CACHE = 'gooibak-@GOOIBAK_CACHE_VERSION@';
 const KEPT = [@GOOIBAK_KEPT@
 ];
+// How long the page's address waits for the network before the kept page is given.
+const NETWORK_WAIT_MS = 2500;
+const SCOPE = new URL('./', self.location).href;
 const PAGE = new URL('index.html', self.location).href;
 const keptUrls = new Set(KEPT.map((name) => new URL(name, self.location).href));
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(KEPT)).then(() => self.skipWaiting()));
+  // Past the HTTP cache: a server that lets it keep the page would otherwise put an old
+  // page beside the new program.
+  const fresh = KEPT.map((name) => new Request(name, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -17,17 +23,40 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page itself from the network while there is one (it names the newest program), else
-// as kept; the rest as kept, since a name stands for one content.
+// The kept file an address stands for, options and all (the page's address is the page),
+// or null for one the worker does not keep.
+function keptUrl(address) {
+  const url = new URL(address);
+  url.search = '';
+  url.hash = '';
+  if (url.href === SCOPE) return PAGE;
+  return keptUrls.has(url.href) ? url.href : null;
+}
+
+// A kept file opened in the browser, the page first of all: from the network while it
+// answers well and in time (the page names the newest program), else as kept. An error
+// answer or a server that never answers leaves the player with the game that was kept.
+function fromNetworkFirst(request, url) {
+  const network = fetch(request, { cache: 'no-cache' });
+  const good = network.then((answer) => (answer.ok ? answer : Promise.reject(new Error(`status ${answer.status}`))));
+  const late = new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error('no answer in time')), NETWORK_WAIT_MS);
+  });
+  return Promise.race([good, late]).catch(async () => {
+    const kept = await caches.match(url, { cacheName: CACHE });
+    return kept || network;
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
+  const url = keptUrl(request.url);
+  if (url === null) return;
   if (request.mode === 'navigate') {
-    event.respondWith(fetch(request).catch(() => caches.match(PAGE, { cacheName: CACHE })));
+    event.respondWith(fromNetworkFirst(request, url));
     return;
   }
-  const url = new URL(request.url);
-  url.search = '';
-  if (!keptUrls.has(url.href)) return;
-  event.respondWith(caches.match(url.href, { cacheName: CACHE }).then((kept) => kept || fetch(request)));
+  // The rest as kept, since a name stands for one content.
+  event.respondWith(caches.match(url, { cacheName: CACHE }).then((kept) => kept || fetch(request)));
 });

@@ -14,7 +14,9 @@
 //     mouse is on and lie on the 80 x 25 screen;
 //   - after a long enough pause a typed digit always comes through (nothing sticks);
 //   - the same bytes inside a bracketed paste give no key at all;
-//   - the same bytes as the parameters of one control sequence give no key at all;
+//   - the same bytes as the parameters of one control sequence give no key at all, also
+//     when its introducer comes long after its ESC and each byte half a second after the
+//     one before, as over a slow link;
 //   - the same bytes, less what ends a string, inside a string of each kind give no key
 //     at all, however long, and the key after its end comes through.
 // Run it with -max_len well above a terminal's longest replies (the corpus holds some).
@@ -111,6 +113,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.character(0x1B);
     run.character('[');
     for (std::size_t i = 1; i < size; ++i) run.character(0x30 + (data[i] & 0x0F));
+    run.character('x');
+    check(run.keys == 0);
+    run.character('7');
+    check(run.keys == 1);
+  }
+  {
+    // The same over a slow link: the first byte sets the pause after ESC (up to ten
+    // seconds) and whether every later byte comes half a second after the one before.
+    constexpr auto SLOW_BYTE = 450ms;
+    Run run;
+    const Milliseconds afterEscape{40 * data[0]};
+    const Milliseconds gap = (data[0] & 1) != 0 ? SLOW_BYTE : 0ms;
+    run.character(0x1B);
+    run.now += afterEscape;
+    run.character('[');
+    for (std::size_t i = 1; i < size; ++i) {
+      run.now += gap;
+      run.character(0x30 + (data[i] & 0x0F));
+    }
+    run.now += gap;
     run.character('x');
     check(run.keys == 0);
     run.character('7');

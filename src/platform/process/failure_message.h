@@ -2,6 +2,7 @@
 // How the program says why it cannot start: two lines for standard error, Dutch and then
 // English, each naming what was found and what to do.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,14 @@ namespace gooibak {
 
 // "gooibak: <dutch>\ngooibak: <english>\n".
 std::string failureLines(std::string_view dutch, std::string_view english);
+
+// The lines of a run the system ended: it gave too little (memory, descriptors, a thread)
+// or failed in some other way; `reason` is what it said.
+std::string systemFailureLines(std::string_view reason);
+
+// What an exception that ends the program says of its cause: the system's own words for
+// a system_error and for memory that ran out, else its what().
+std::string reasonOf(const std::exception& failure);
 
 // Text from outside the program (an environment variable, an argument) as a message shows
 // it: printable characters as they are, UTF-8 ones whole, and every other byte as \xNN,

@@ -1,5 +1,5 @@
 // What a failure message shows of text from outside: nothing a terminal would act on.
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the text screen needs of the terminal it is shown on.
+// What the text screen needs of the display it is shown on: a terminal, a window, a page.
 
 #include <cstdint>
 #include <optional>
@@ -38,25 +38,25 @@ enum class MouseReporting {
   Motion,   // presses and every movement
 };
 
-// The screen the game is shown on. The text screen hands it whole frames and it sends
-// what changed; nothing else writes to the terminal while the game runs. Back ends: the
-// curses terminal, the SDL window (-w); in tests a fake that keeps the last frame (or
-// every frame).
+// The text display the game is shown on. The text screen hands it whole frames and it
+// sends what changed; nothing else writes to it while the game runs. Back ends: the
+// curses terminal, the SDL window (-w), the web page's canvas; in tests a fake that keeps
+// the last frame (or every frame).
 // Contract: present() may be called at any time and as often as wanted; it never blocks
 // (a terminal that is slow to read gets the newest picture once it reads again) and
-// shows nothing until the host has opened the terminal. The mouse reporting asked for
-// holds until changed, also across a suspend. restore() gives the terminal back with
+// shows nothing until the host has opened the display. The mouse reporting asked for
+// holds until changed, also across a suspend. restore() gives the display back with
 // every mode the game switched on switched off, waits a bounded moment at most, and may
 // be called any number of times.
-class Terminal {
+class TextDisplay {
  public:
-  virtual ~Terminal() = default;
+  virtual ~TextDisplay() = default;
   // PC numbering: 3 on a colour text screen, 7 on a monochrome one.
   virtual int videoMode() const = 0;
-  // Brings the terminal up to date with the frame, sending only what changed.
+  // Brings the display up to date with the frame, sending only what changed.
   virtual void present(const Frame& frame) = 0;
   virtual void setMouseReporting(MouseReporting reporting) = 0;
-  // Gives the terminal back as it was found. Idempotent.
+  // Gives the display back as it was found. Idempotent.
   virtual void restore() = 0;
 };
 

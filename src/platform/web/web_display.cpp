@@ -1,4 +1,4 @@
-#include "platform/web/web_terminal.h"
+#include "platform/web/web_display.h"
 
 #include <emscripten/emscripten.h>
 
@@ -25,9 +25,11 @@ std::chrono::steady_clock::duration pageTime(double ms) {
 
 }  // namespace
 
-void WebTerminal::present(const Frame& frame) {
+void WebDisplay::present(const Frame& game) {
   if (!open_) return;
-  speak(frame);
+  speak(game);
+  const Frame frame{game.grid, game.cursor, game.cursorVisible,
+                    gooibak_page_pointer_shown() != 0 ? game.pointer : std::nullopt, game.pointerShape};
   if (shown_ && FrameCopy::of(frame) == *shown_) return;
   const std::vector<CellRect> changed =
       shown_ ? changedCells(shown_->frame(), frame) : std::vector<CellRect>{{1, 1, SCREEN_ROWS, SCREEN_COLUMNS}};
@@ -44,14 +46,14 @@ void WebTerminal::present(const Frame& frame) {
                     static_cast<int>(changed.size()), blinking_.data(), static_cast<int>(blinking.size()));
 }
 
-void WebTerminal::setQuestionKeys(std::string_view keys) {
-  narrator_.asked(keys);
+void WebDisplay::setQuestionKeys(std::string_view keys, Toggles toggles) {
+  narrator_.asked(keys, toggles);
   asked_ = asked_ || !keys.empty();
   const std::string text(keys);
-  gooibak_page_question(text.c_str());
+  gooibak_page_question(text.c_str(), toggles.soundOn ? 1 : 0, toggles.fastDisplay ? 1 : 0);
 }
 
-void WebTerminal::speak(const Frame& frame) {
+void WebDisplay::speak(const Frame& frame) {
   for (const Spoken& s : narrator_.shown(frame)) gooibak_page_say(s.dutch.c_str(), s.english.c_str());
   if (!asked_) return;
   asked_ = false;
@@ -60,15 +62,15 @@ void WebTerminal::speak(const Frame& frame) {
   gooibak_page_board(lines.c_str());
 }
 
-void WebTerminal::restore() {
+void WebDisplay::restore() {
   if (!open_) return;
   open_ = false;
   shown_.reset();
-  gooibak_page_question("");
+  gooibak_page_question("", 0, 0);
   gooibak_page_close_screen();
 }
 
-void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
+void WebDisplay::waitUntil(std::optional<TimePoint> deadline) {
   // The first look is at the clock as the program sees it (it may hold at a deadline that
   // this one already equals); after a sleep, at the page's clock.
   for (bool first = true;; first = false) {
@@ -84,7 +86,7 @@ void WebTerminal::waitUntil(std::optional<TimePoint> deadline) {
   }
 }
 
-bool WebTerminal::deliverArrived() {
+bool WebDisplay::deliverArrived() {
   bool delivered = false;
   int fields[FIELD_COUNT] = {};
   while (const int kind = gooibak_page_next_input(fields)) {

@@ -5,10 +5,7 @@
 
 #include <signal.h>
 
-#include <atomic>
-#include <functional>
 #include <optional>
-#include <thread>
 
 #include "platform/clock.h"
 
@@ -40,22 +37,5 @@ std::optional<timespec> timeLeft(TimePoint deadline);
 // Sleeps until the deadline (for ever without one), awake only to signals: a terminating
 // one throws ProgramEnd, a suspend stops the process. For waits before a screen is open.
 void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask);
-
-// For a wait that a signal handler cannot end (SDL's): the signals our handlers would
-// record are taken instead by a thread of its own (sigwait), as they come, and each is
-// handed to `deliver` on that thread. They stay blocked in every thread. Taken are those
-// blocked now and not let through by `waitMask` (the mask takeOverSignals returned).
-// Destroying it stops the thread and waits for it.
-class SignalForwarder {
- public:
-  SignalForwarder(const sigset_t& waitMask, std::function<void(int)> deliver);
-  ~SignalForwarder();
-  SignalForwarder(const SignalForwarder&) = delete;
-  SignalForwarder& operator=(const SignalForwarder&) = delete;
-
- private:
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-};
 
 }  // namespace gooibak

@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::array<int, 4> TERMINATING = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 6> HANDLED = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
-// What wakes the forwarder to stop it: a signal it takes anyway, and one that asks for
-// nothing but a look at the window's size.
-constexpr int FORWARDER_WAKE = SIGWINCH;
 
 // Written by the handler, read by the wait: the only state a handler may touch. One slot
 // per kind, so that no signal overwrites another.
@@ -110,37 +107,6 @@ void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask) {
     if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
     if (signals.suspend) suspendProcess();
   }
-}
-
-SignalForwarder::SignalForwarder(const sigset_t& waitMask, std::function<void(int)> deliver) {
-  sigset_t blocked;
-  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
-  sigset_t taken;
-  sigemptyset(&taken);
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (sigismember(&blocked, sig) == 1 && sigismember(&waitMask, sig) == 0) sigaddset(&taken, sig);
-  }
-  sigaddset(&taken, FORWARDER_WAKE);
-  // The thread starts with all it takes blocked, whatever the caller had blocked, so that
-  // the wake at the end cannot be lost.
-  sigset_t callers;
-  pthread_sigmask(SIG_BLOCK, &taken, &callers);
-  thread_ = std::thread([this, taken, deliver = std::move(deliver)] {
-    pthread_setname_np(pthread_self(), "gooibak-signals");
-    for (;;) {
-      int sig = 0;
-      if (sigwait(&taken, &sig) != 0) continue;
-      if (stopping_.load()) return;
-      deliver(sig);
-    }
-  });
-  pthread_sigmask(SIG_SETMASK, &callers, nullptr);
-}
-
-SignalForwarder::~SignalForwarder() {
-  stopping_.store(true);
-  pthread_kill(thread_.native_handle(), FORWARDER_WAKE);
-  thread_.join();
 }
 
 }  // namespace gooibak

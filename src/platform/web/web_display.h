@@ -12,19 +12,20 @@
 #include "platform/input.h"
 #include "platform/narrator.h"
 #include "platform/raster/text_raster.h"
-#include "platform/terminal.h"
+#include "platform/text_display.h"
 #include "platform/web/web_clock.h"
 
 namespace gooibak {
 
-class WebTerminal final : public Terminal, public InputPump {
+class WebDisplay final : public TextDisplay, public InputPump {
  public:
   // The narrator hears what the screen shows, for the page's live region.
-  WebTerminal(WebClock& clock, Narrator& narrator) : clock_(clock), narrator_(narrator) {}
+  WebDisplay(WebClock& clock, Narrator& narrator) : clock_(clock), narrator_(narrator) {}
 
   int videoMode() const override { return COLOUR_TEXT_MODE; }
   // Draws only the cells that changed; blinking is the page's from then on. What the
-  // screen says goes to the page's screen reader.
+  // screen says goes to the page's screen reader. The pointer is left out where the page
+  // has no mouse to show it for.
   void present(const Frame& frame) override;
   void setMouseReporting(MouseReporting reporting) override { reporting_ = reporting; }
   void restore() override;
@@ -33,7 +34,7 @@ class WebTerminal final : public Terminal, public InputPump {
   // Yields to the browser; the page wakes it on input or at the deadline.
   void waitUntil(std::optional<TimePoint> deadline) override;
   // The page offers the question's keys, and reads the board out from its next picture.
-  void setQuestionKeys(std::string_view keys) override;
+  void setQuestionKeys(std::string_view keys, Toggles toggles) override;
 
   // The screen is shown from open() on; until then present() shows nothing.
   void open() { open_ = true; }

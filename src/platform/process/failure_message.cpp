@@ -1,6 +1,10 @@
-#include "platform/failure_message.h"
+#include "platform/process/failure_message.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <system_error>
 
 namespace gooibak {
 namespace {
@@ -44,6 +48,17 @@ std::string failureLines(std::string_view dutch, std::string_view english) {
   lines.append(PREFIX).append(dutch).append("\n");
   lines.append(PREFIX).append(english).append("\n");
   return lines;
+}
+
+std::string systemFailureLines(std::string_view reason) {
+  const std::string shown = shownAsText(reason);
+  return failureLines("gestopt, het systeem weigerde: " + shown, "stopped, the system refused: " + shown);
+}
+
+std::string reasonOf(const std::exception& failure) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) return system->code().message();
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return std::strerror(ENOMEM);
+  return failure.what();
 }
 
 std::string shownAsText(std::string_view text) {
