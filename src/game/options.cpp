@@ -33,15 +33,6 @@ std::string letterAt(const char* p) {
   return std::string(p, static_cast<std::size_t>(n));
 }
 
-// 'text' with the quotes, appended piece by piece: GCC 12 at -O3 takes "'" + std::string
-// for an overlapping copy.
-std::string quoted(std::string_view text) {
-  std::string shown = "'";
-  shown += shownAsText(text);
-  shown += '\'';
-  return shown;
-}
-
 // Reads the letters into `line` until the end, a help request or an unknown letter or
 // long option.
 void readLetters(int argc, const char* const* argv, CommandLine& line) {
@@ -107,7 +98,7 @@ void printHelp(std::ostream& out) {
 
 std::string unknownOptionLines(const CommandLine& line) {
   const bool isLong = !line.unknownLongOption.empty();
-  const std::string what = isLong ? quoted(line.unknownLongOption) : quoted(line.unknownLetter);
+  const std::string what = quotedAsText(isLong ? line.unknownLongOption : line.unknownLetter);
   std::string dutch = isLong ? "onbekende optie " : "onbekende optieletter ";
   std::string english = isLong ? "unknown option " : "unknown option letter ";
   dutch += what;

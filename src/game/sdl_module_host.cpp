@@ -58,10 +58,10 @@ SdlModule fromTable(const std::string& path, const SdlModuleTable* table,
     return refused(shownPath + " geeft geen tabel van deze bouw", shownPath + " gives no table of this build");
   }
   if (std::strcmp(table->token, SDL_MODULE_BUILD) != 0 || table->size < sizeof(SdlModuleTable)) {
-    const std::string theirs = shownAsText(table->token);
-    const std::string ours = shownAsText(SDL_MODULE_BUILD);
-    return refused(shownPath + " is van een andere bouw ('" + theirs + "'; dit programma: '" + ours + "')",
-                   shownPath + " is of another build ('" + theirs + "'; this program: '" + ours + "')");
+    const std::string theirs = quotedAsText(table->token);
+    const std::string ours = quotedAsText(SDL_MODULE_BUILD);
+    return refused(shownPath + " is van een andere bouw (" + theirs + "; dit programma: " + ours + ")",
+                   shownPath + " is of another build (" + theirs + "; this program: " + ours + ")");
   }
   SdlModule module;
   module.backEnds.reset(table->makeBackEnds(&stderrOwner));

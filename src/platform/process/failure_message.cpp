@@ -55,6 +55,14 @@ std::string systemFailureLines(std::string_view reason) {
   return failureLines("gestopt, het systeem weigerde: " + shown, "stopped, the system refused: " + shown);
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy.
+std::string quotedAsText(std::string_view text) {
+  std::string quoted = "'";
+  quoted += shownAsText(text);
+  quoted += '\'';
+  return quoted;
+}
+
 std::string reasonOf(const std::exception& failure) {
   if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) return system->code().message();
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return std::strerror(ENOMEM);

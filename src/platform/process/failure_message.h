@@ -19,6 +19,9 @@ std::string systemFailureLines(std::string_view reason);
 // a system_error and for memory that ran out, else its what().
 std::string reasonOf(const std::exception& failure);
 
+// Text from outside, as shownAsText shows it, between single quotes: 'foo'.
+std::string quotedAsText(std::string_view text);
+
 // Text from outside the program (an environment variable, an argument) as a message shows
 // it: printable characters as they are, UTF-8 ones whole, and every other byte as \xNN,
 // so that nothing of it acts on the terminal.

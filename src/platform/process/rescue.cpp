@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/process/descriptor_write.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define GOOIBAK_SANITIZED 1
 #elif defined(__has_feature)
@@ -38,16 +40,6 @@ constexpr int FATAL_SIGNALS[] = {SIGABRT};
 #else
 constexpr int FATAL_SIGNALS[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 #endif
-
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
 
 extern "C" void rescueAtExit() { rescueNow(); }
 
@@ -107,13 +99,7 @@ void rescueNow() {
   if (read < 0 || original < 0) return;
   // Whatever is written from here on, the rest of a report among it, goes straight out.
   dup2(original, STDERR_FILENO);
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(read, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // empty (the reading end never waits) or closed
-    writeAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
-  }
+  copyAvailable(read, STDERR_FILENO);
 }
 
 }  // namespace gooibak

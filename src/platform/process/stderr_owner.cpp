@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "platform/process/descriptor_write.h"
 #include "platform/process/rescue.h"
 
 namespace gooibak {
@@ -16,15 +16,6 @@ namespace {
 // Room for whatever a report may bring (the kernel's own pipe of 64 kB otherwise); a
 // larger pipe than the system allows is simply not had.
 constexpr int KEPT_BYTES = 1024 * 1024;
-
-void writeAll(int fd, std::string_view text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 std::string endedByNewline(std::string_view line) {
   std::string text(line);
@@ -118,13 +109,7 @@ void StderrOwner::writeOutKept() {
   if (keepRead_ < 0) return;
   setKeptStandardError(-1, -1);
   ::close(keepWrite_);
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(keepRead_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    writeAll(saved_, std::string_view(buffer, static_cast<std::size_t>(n)));
-  }
+  copyAvailable(keepRead_, saved_);
   ::close(keepRead_);
   keepRead_ = -1;
   keepWrite_ = -1;
@@ -134,7 +119,7 @@ void StderrOwner::say(std::string_view line) {
   const std::string text = endedByNewline(line);
   const std::lock_guard lock(mutex_);
   std::fflush(stderr);
-  writeAll(target_ != Target::Original && saved_ >= 0 ? saved_ : STDERR_FILENO, text);
+  writeAll(target_ != Target::Original && saved_ >= 0 ? saved_ : STDERR_FILENO, text.data(), text.size());
 }
 
 }  // namespace gooibak

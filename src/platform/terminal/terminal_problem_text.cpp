@@ -31,7 +31,7 @@ std::string notATerminal(const TerminalFindings& found) {
 
 std::string problemLines(const TerminalFindings& found) {
   const bool termSet = found.term != nullptr && found.term[0] != '\0';
-  const std::string term = termSet ? std::string("'").append(shownAsText(found.term)).append("'") : std::string();
+  const std::string term = termSet ? quotedAsText(found.term) : std::string();
   switch (found.problem) {
     case TerminalProblem::UnknownTerm:
       if (!termSet) {

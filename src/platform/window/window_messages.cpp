@@ -11,13 +11,7 @@ namespace {
 constexpr const char* OR_TERMINAL = "or play in a terminal without -w";
 
 // A value from the environment or from SDL, shown so that nothing of it acts on the terminal.
-// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy.
-std::string quoted(const char* text) {
-  std::string shown = "'";
-  shown += shownAsText(text != nullptr ? text : "");
-  shown += '\'';
-  return shown;
-}
+std::string quoted(const char* text) { return quotedAsText(text != nullptr ? text : ""); }
 
 std::string size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
