@@ -10,6 +10,7 @@
 #include "platform/text_screen.h"
 #include "rules/board.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layout.h"
 #include "screen/title.h"
 
 namespace gooibak {
@@ -43,7 +44,7 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   screen.setBackgroundColour(settings.colourScreen != 0 ? colour_role::COLOUR_BACKGROUND
                                                         : colour_role::MONO_BACKGROUND);
   showTitlePages(devices);
-  if (settings.noMouse == 0) setUpMouse(devices);
+  if (usesMouse(settings)) setUpMouse(devices, layout::BOARD_COLUMNS_PICKED);
   RulesState rules;
   rules.humanPiece = HUMAN;
   rules.computerPiece = COMPUTER;
