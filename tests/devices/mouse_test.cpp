@@ -217,6 +217,8 @@ TEST(PickColumnWithMouse, AQuickRunOfClicksIsOnePick) {
       {"double click", {{0ms, 0, 15}, {0ms, 0, 15}}, {2}},
       {"three clicks arrived together", {{0ms, 0, 15}, {0ms, 0, 15}, {0ms, 0, 15}}, {2}},
       {"a later click is the next pick", {{0ms, 0, 15}, {300ms, 0, 33}}, {2, 5}},
+      {"a click that had not come when the pick ended is the next", {{0ms, 0, 15}, {1ms, 0, 33}}, {2, 5}},
+      {"a run of clicks, then a key", {{0ms, 0, 15}, {0ms, 0, 15}, {1ms, '7', 0}}, {2, 7}},
   };
   for (const PicksCase& c : cases) {
     SCOPED_TRACE(c.name);
