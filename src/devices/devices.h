@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "devices/column_pick_area.h"
 #include "devices/mouse_driver.h"
 #include "devices/settings.h"
 #include "platform/host.h"
@@ -19,6 +20,7 @@ struct DeviceState {
   std::int16_t delayUnit = 0;
   std::uint16_t savedCursorShape = 0;    // the shape showCursor gives back
   MouseState mouseState;                 // the mouse driver's last answer
+  ColumnPickArea pickArea;               // where a click picks a column, from setUpMouse
   std::optional<TimePoint> timeline;     // where the last pause or tone ended
 };
 

@@ -1,5 +1,6 @@
 #include "devices/mouse.h"
 
+#include "devices/answer_keys.h"
 #include "devices/keyboard.h"
 
 namespace gooibak {
@@ -7,7 +8,6 @@ namespace {
 
 constexpr std::uint16_t POINTER_SCREEN_MASK = 0xFFFF;  // keep the cell's character and colours
 constexpr std::uint16_t POINTER_CURSOR_MASK = 0x7F00;  // then invert both colours, not blink
-constexpr std::string_view COLUMN_ANSWERS = "12345678gnqse";
 
 // Whether a key of the set is waiting. The keys before it that are no answer are dropped,
 // showing the cursor as readKeyFrom does when it reads one: a stray key neither stands in
@@ -30,16 +30,17 @@ bool takeArrivedInput(Devices& devices) {
 
 }  // namespace
 
-void setUpMouse(Devices& devices) {
+void setUpMouse(Devices& devices, const ColumnPickArea& area) {
   MouseDriver& mouse = devices.mouse;
+  devices.state.pickArea = area;
   mouse.setTextPointer(0, POINTER_SCREEN_MASK, POINTER_CURSOR_MASK);
-  // Text columns 9..55 and rows 8..22: inside the board's frame.
-  mouse.setPointerRange(64, 56, 432, 168);
+  mouse.setPointerRange(MouseDriver::pointOf(area.first.column), MouseDriver::pointOf(area.first.row),
+                        MouseDriver::pointOf(area.last.column), MouseDriver::pointOf(area.last.row));
   // Presses made while the program draws or animates count for the next pick.
   mouse.startReporting();
 }
 
-int waitForClick(Devices& devices, std::uint16_t button, std::string_view answers) {
+ClickWait waitForClick(Devices& devices, std::uint16_t button, std::string_view answers) {
   MouseState& state = devices.state.mouseState;
   // A press, or a key: whichever comes first. Presses counted earlier end this at once.
   while (devices.mouse.countPresses(button, state) == 0 && !answerWaiting(devices, answers)) {
@@ -50,7 +51,7 @@ int waitForClick(Devices& devices, std::uint16_t button, std::string_view answer
   while (!answerWaiting(devices, answers) && takeArrivedInput(devices)) {
   }
   devices.mouse.countPresses(button, state);
-  return answerWaiting(devices, answers) ? 1 : 0;
+  return answerWaiting(devices, answers) ? ClickWait::KeyWaiting : ClickWait::Clicked;
 }
 
 void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
@@ -58,14 +59,16 @@ void pickColumnWithMouse(Devices& devices, std::int16_t& moveColumn) {
   const Devices::Question asking(devices, COLUMN_ANSWERS);
   mouse.showPointer();
   devices.screen.present();  // shown also when a click made ahead answers it at once
-  if (waitForClick(devices, 0, COLUMN_ANSWERS) != 0) {
+  if (waitForClick(devices, 0, COLUMN_ANSWERS) == ClickWait::KeyWaiting) {
     moveColumn = static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_ANSWERS) - '0');
   } else {
     MouseState& state = devices.state.mouseState;
     mouse.readPointer(state);
-    // From where the pointer stands now, in 16-bit arithmetic like every screen position.
-    const auto textColumn = static_cast<std::int16_t>(state.x >> 3);
-    moveColumn = static_cast<std::int16_t>((textColumn - 8) / 6 + 1);
+    // From where the pointer stands now, in 16-bit arithmetic like every screen position:
+    // the 0-based text column, from the first column's on, in columns' widths.
+    const ColumnPickArea& area = devices.state.pickArea;
+    const auto textColumn = static_cast<std::int16_t>(state.x >> MouseDriver::POINTS_PER_CELL_SHIFT);
+    moveColumn = static_cast<std::int16_t>((textColumn - (area.firstColumnAt - 1)) / area.columnPitch + 1);
     const char echo[2] = {static_cast<char>('0' + moveColumn), 0};
     devices.screen.outText(echo);
   }

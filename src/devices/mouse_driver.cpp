@@ -67,8 +67,8 @@ void MouseDriver::setTextPointer(std::uint16_t, std::uint16_t screenMask, std::u
 
 void MouseDriver::report(const PointerReport& report) {
   ++reports_;
-  x_ = static_cast<std::int16_t>(8 * (report.position.column - 1));
-  y_ = static_cast<std::int16_t>(8 * (report.position.row - 1));
+  x_ = pointOf(report.position.column);
+  y_ = pointOf(report.position.row);
   clampPosition();
   if (report.pressed) {
     buttons_ |= 1;
@@ -85,6 +85,6 @@ void MouseDriver::clampPosition() {
   if (pointerShown()) screen_.setPointer(pointerCell());
 }
 
-CellPos MouseDriver::pointerCell() const { return CellPos{y_ / 8 + 1, x_ / 8 + 1}; }
+CellPos MouseDriver::pointerCell() const { return CellPos{y_ / POINTS_PER_CELL + 1, x_ / POINTS_PER_CELL + 1}; }
 
 }  // namespace gooibak

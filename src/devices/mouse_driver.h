@@ -20,6 +20,14 @@ struct MouseState {
 
 class MouseDriver {
  public:
+  // A text cell is 8 x 8 points.
+  static constexpr int POINTS_PER_CELL_SHIFT = 3;
+  static constexpr int POINTS_PER_CELL = 1 << POINTS_PER_CELL_SHIFT;
+  // The first point of a text row or column (1-based).
+  static constexpr std::int16_t pointOf(int textRowOrColumn) {
+    return static_cast<std::int16_t>(POINTS_PER_CELL * (textRowOrColumn - 1));
+  }
+
   MouseDriver(TextScreen& screen, Host& host) : screen_(screen), host_(host) {}
 
   // FFFFh when the terminal can report the mouse, else 0. Takes no screen.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "devices/answer_keys.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "devices/speaker.h"
@@ -38,23 +39,23 @@ bool wins(Game& game, Piece mover, std::string_view message) {
 }
 
 bool anyColumnOpen(const RulesState& rules) {
-  for (int column = 1; column <= 8; ++column) {
+  for (int column = 1; column <= BOARD_COLUMNS; ++column) {
     if (isColumnOpen(rules, column)) return true;
   }
   return false;
 }
 
-// The human's column 1..8, or a letter's code minus '0' (above 8).
+// The human's column 1..8, or a command: a letter's code minus '0', above any column.
 std::int16_t humanChoice(Game& game) {
   Devices& devices = game.devices;
   devices.screen.setTextPosition(layout::HUMAN_ANSWER.row, layout::HUMAN_ANSWER.column);
   devices.screen.setTextColour(colour_role::PANEL_VALUE);
-  if (devices.settings.noMouse == 0) {
+  if (usesMouse(devices.settings)) {
     std::int16_t column = 0;
     pickColumnWithMouse(devices, column);
     return column;
   }
-  return static_cast<std::int16_t>(readKeyFrom(devices, "12345678gnqse") - '0');
+  return static_cast<std::int16_t>(readKeyFrom(devices, COLUMN_ANSWERS) - '0');
 }
 
 void blankMessageRow(TextScreen& screen) {
@@ -73,9 +74,9 @@ TurnOutcome humansTurn(Game& game) {
   for (;;) {
     rules.moveColumn = humanChoice(game);
     blankMessageRow(devices.screen);
-    const int column = rules.moveColumn;
-    if (column > 8) {
-      switch (static_cast<char>(column + '0')) {
+    const int choice = rules.moveColumn;
+    if (choice > BOARD_COLUMNS) {
+      switch (static_cast<char>(choice + '0')) {
         case 'e': return TurnOutcome::GameOver;
         case 'g':
         case 'n': devices.settings.soundOff = static_cast<std::int16_t>(1 - devices.settings.soundOff); continue;
@@ -84,7 +85,8 @@ TurnOutcome humansTurn(Game& game) {
         default: continue;  // no column and no command: ask again
       }
     }
-    if (column < 1) continue;  // nothing the board can take; ask again
+    if (choice < 1) continue;  // nothing the board can take; ask again
+    const int column = choice;
     if (!isColumnOpen(rules, column)) {
       write(devices.screen, colour_role::MESSAGE, layout::REFUSAL, "Dat kan niet!\x07");
       continue;
@@ -145,12 +147,12 @@ void playGames(Game& game) {
     game.state.turnNumber = 1;
     clearBoard(game.rules);
     write(screen, colour_role::QUESTION, layout::WHO_BEGINS, "Wil jij beginnen ? ");
-    game.state.firstAnswer = readKeyFrom(devices, "jny");
+    game.state.firstAnswer = readKeyFrom(devices, YES_NO_ANSWERS);
     drawBoardScreen(screen, devices.settings);
     playTurns(game);
     playClosingTune(devices);
     write(screen, colour_role::QUESTION, layout::ANOTHER_GAME, "Nog een keer ? ");
-    if (readKeyFrom(devices, "jny") == 'n') return;
+    if (readKeyFrom(devices, YES_NO_ANSWERS) == 'n') return;
   }
 }
 

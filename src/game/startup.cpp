@@ -5,10 +5,12 @@
 #include "devices/mouse.h"
 #include "game/game_loop.h"
 #include "game/options.h"
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "rules/board.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layout.h"
 #include "screen/title.h"
 
 namespace gooibak {
@@ -27,22 +29,22 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
 
   applyOptionLetters(line, settings);
   switch (line.outcome) {
-    case OptionsOutcome::Help: printUsage(host.out()); return 0;
+    case OptionsOutcome::Help: printUsage(host.out()); return exit_status::DONE;
     case OptionsOutcome::Bad:
       host.reportFailure(unknownOptionLines(line));
       printUsage(host.out());
-      return 1;
+      return exit_status::BAD_OPTION;
     case OptionsOutcome::Play: break;
   }
 
-  if (!host.openDisplay()) return 2;
+  if (!host.openDisplay()) return exit_status::CANNOT_PLAY;
   VideoConfig videoConfig;
   screen.queryVideoMode(videoConfig);
   settings.colourScreen = videoConfig.mode < 4 ? 1 : 0;
   screen.setBackgroundColour(settings.colourScreen != 0 ? colour_role::COLOUR_BACKGROUND
                                                         : colour_role::MONO_BACKGROUND);
   showTitlePages(devices);
-  if (settings.noMouse == 0) setUpMouse(devices);
+  if (usesMouse(settings)) setUpMouse(devices, layout::BOARD_COLUMNS_PICKED);
   RulesState rules;
   rules.humanPiece = HUMAN;
   rules.computerPiece = COMPUTER;
@@ -51,7 +53,7 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
   screen.clearScreen();
   screen.restoreVideoMode();
   host.audio().close();
-  return 0;
+  return exit_status::DONE;
 }
 
 }  // namespace
@@ -59,8 +61,8 @@ int runStages(const CommandLine& line, Host& host, Settings& settings, TextScree
 int runGooibak(const CommandLine& line, Host& host) {
   // Answered at once: no calibration, no terminal, no sound device.
   switch (line.longOption) {
-    case LongOption::Version: printVersion(host.out()); return 0;
-    case LongOption::Help: printHelp(host.out()); return 0;
+    case LongOption::Version: printVersion(host.out()); return exit_status::DONE;
+    case LongOption::Help: printHelp(host.out()); return exit_status::DONE;
     case LongOption::None: break;
   }
   Settings settings;

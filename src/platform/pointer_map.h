@@ -9,13 +9,6 @@
 
 namespace gooibak {
 
-// How the terminal encodes its mouse reports, as its description declares (kmous).
-enum class MouseEncoding {
-  None,  // no mouse reports declared
-  X10,   // ESC [ M and three bytes
-  Sgr,   // ESC [ < parameters M or m
-};
-
 struct MouseEventKind {
   bool pressed = false;   // the left button went down (a drag also comes as this)
   bool released = false;  // the left button came up

@@ -18,13 +18,13 @@ inline void walk(const Piece* origin, int offset, int steps, Piece own, Piece op
 }  // namespace
 
 void clearBoard(RulesState& rules) {
-  for (int row = 1; row <= 8; ++row) {
-    for (int column = 1; column <= 8; ++column) rules.cell(row, column) = EMPTY;
+  for (int row = 1; row <= BOARD_ROWS; ++row) {
+    for (int column = 1; column <= BOARD_COLUMNS; ++column) rules.cell(row, column) = EMPTY;
   }
-  for (int column = 1; column <= 8; ++column) rules.columnHeight[column] = 0;
+  for (int column = 1; column <= BOARD_COLUMNS; ++column) rules.columnHeight[column] = 0;
 }
 
-bool isColumnOpen(const RulesState& rules, int column) { return rules.columnHeight[column] < 8; }
+bool isColumnOpen(const RulesState& rules, int column) { return rules.columnHeight[column] < BOARD_ROWS; }
 
 void placeStone(RulesState& rules, int column, Piece piece) {
   const auto row = static_cast<std::int16_t>(rules.columnHeight[column] + 1);
@@ -39,13 +39,14 @@ void scanLines(RulesState& rules) {
   const Piece opponent = own == rules.humanPiece ? rules.computerPiece : rules.humanPiece;
   const int column = rules.moveColumn;
   const int row = rules.moveRow;
-  const Piece* origin = &rules.board[row * 9 + column];
+  const Piece* origin = &rules.cell(row, column);
 
   // Cells on the board in each sense, no more than three.
-  const int up = std::min(3, 8 - row);
-  const int down = std::min(3, row - 1);
-  const int right = std::min(3, 8 - column);
-  const int left = std::min(3, column - 1);
+  constexpr int REACH = WINNING_RUN - 1;
+  const int up = std::min(REACH, BOARD_ROWS - row);
+  const int down = std::min(REACH, row - 1);
+  const int right = std::min(REACH, BOARD_COLUMNS - column);
+  const int left = std::min(REACH, column - 1);
 
   // offset: one step along Direction d in the board array; forward, backward: cells to walk.
   const auto line = [&](int d, int offset, int forward, int backward) {
@@ -56,17 +57,17 @@ void scanLines(RulesState& rules) {
     rules.runLength[d] = static_cast<std::int16_t>(run);
     rules.openCells[d] = static_cast<std::int16_t>(open);
   };
-  line(1, 9, up, down);
-  line(2, 10, std::min(up, right), std::min(down, left));
+  line(1, ROW_STRIDE, up, down);
+  line(2, ROW_STRIDE + 1, std::min(up, right), std::min(down, left));
   line(3, 1, right, left);
-  line(4, -8, std::min(down, right), std::min(up, left));
+  line(4, -ROW_STRIDE + 1, std::min(down, right), std::min(up, left));
 }
 
 Direction findWinningDirection(RulesState& rules, Piece piece) {
   rules.scanPiece = piece;
   scanLines(rules);
   for (int d = 1; d <= 4; ++d) {
-    if (rules.runLength[d] >= 4) return d;
+    if (rules.runLength[d] >= WINNING_RUN) return d;
   }
   return 0;
 }

@@ -9,6 +9,16 @@ namespace gooibak {
 using Piece = std::int8_t;
 using Direction = int;  // 1 vertical, 2 rising diagonal, 3 horizontal, 4 falling diagonal
 
+// The board's size: columns 1..8 from the left, rows 1..8 from the bottom.
+inline constexpr int BOARD_COLUMNS = 8;
+inline constexpr int BOARD_ROWS = 8;
+// Stored row by row with an unused column 0 and row 0, so that every step along a line is
+// one fixed offset in the array: a row further is ROW_STRIDE elements on.
+inline constexpr int ROW_STRIDE = BOARD_COLUMNS + 1;
+inline constexpr int BOARD_ELEMENTS = (BOARD_ROWS + 1) * ROW_STRIDE;
+// The run that wins.
+inline constexpr int WINNING_RUN = 4;
+
 // What a cell holds; humanPiece and computerPiece of a game are HUMAN and COMPUTER.
 inline constexpr Piece EMPTY = 0;
 inline constexpr Piece HUMAN = 1;
@@ -16,8 +26,8 @@ inline constexpr Piece COMPUTER = 2;
 
 // The state of the game. Arrays are indexed from 1; element 0 is never used.
 struct RulesState {
-  std::array<Piece, 81> board{};  // [row][column], row 1 at the bottom: element row * 9 + column
-  std::array<std::int16_t, 9> columnHeight{};
+  std::array<Piece, BOARD_ELEMENTS> board{};  // [row][column], row 1 at the bottom
+  std::array<std::int16_t, BOARD_COLUMNS + 1> columnHeight{};
   std::int16_t moveColumn = 0;
   std::int16_t moveRow = 0;
   Piece scanPiece = 0;
@@ -27,8 +37,8 @@ struct RulesState {
   std::array<std::int16_t, 5> openCells{};
   std::uint32_t randomState = 1;  // lives for the whole run
 
-  Piece& cell(int row, int column) { return board[row * 9 + column]; }
-  Piece cell(int row, int column) const { return board[row * 9 + column]; }
+  Piece& cell(int row, int column) { return board[row * ROW_STRIDE + column]; }
+  Piece cell(int row, int column) const { return board[row * ROW_STRIDE + column]; }
 };
 
 void clearBoard(RulesState& rules);

@@ -56,11 +56,11 @@ ColumnWeight weighColumn(RulesState& rules, int column) {
   if (weighLines(rules, 1, weight.score)) return {0.0, true};
 
   // A stone here would give the human the cell above it.
-  if (row + 1 <= 8) {
+  if (row + 1 <= BOARD_ROWS) {
     rules.moveRow = static_cast<std::int16_t>(row + 1);
     scanLines(rules);
     for (int d = 1; d <= 4; ++d) {
-      if (rules.runLength[d] >= 4) {
+      if (rules.runLength[d] >= WINNING_RUN) {
         weight.score = 2.0;
         break;
       }
@@ -74,7 +74,7 @@ int chooseComputerColumn(RulesState& rules) {
   double bestScore = 0.0;
   int tieCount = 1;
 
-  for (int column = 1; column <= 8; ++column) {
+  for (int column = 1; column <= BOARD_COLUMNS; ++column) {
     if (!isColumnOpen(rules, column)) continue;
     const ColumnWeight weight = weighColumn(rules, column);
     if (weight.decisive) return column;

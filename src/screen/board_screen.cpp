@@ -93,7 +93,7 @@ void drawBoardScreen(TextScreen& screen, const Settings& settings) {
   at(screen, layout::TURN_LABEL, TURN_LABEL);
   at(screen, layout::WHICH_COLUMN, WHICH_COLUMN);
   at(screen, layout::THROW_QUESTION, THROW_QUESTION);
-  if (settings.noMouse == 0) at(screen, layout::MOUSE_ACTIVE, MOUSE_ACTIVE);
+  if (usesMouse(settings)) at(screen, layout::MOUSE_ACTIVE, MOUSE_ACTIVE);
 }
 
 }  // namespace gooibak

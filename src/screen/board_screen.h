@@ -18,8 +18,4 @@ void drawBanner(TextScreen& screen, int column, int row);
 // Clears the screen and draws the empty board with its panel. Leaves the panel label colour.
 void drawBoardScreen(TextScreen& screen, const Settings& settings);
 
-// Text row and first text column of a board cell.
-constexpr int cellTextRow(int row) { return 24 - 2 * row; }
-constexpr int cellTextColumn(int column) { return 6 * column + 3; }
-
 }  // namespace gooibak

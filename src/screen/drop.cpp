@@ -8,14 +8,13 @@
 #include "platform/text/cp437.h"
 #include "screen/board_screen.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak {
 
 namespace {
 
-constexpr int PATH_ROW = 6;         // the free row between the banner and the board
-constexpr int HUMAN_CORNER = 2;     // first column of the human's corner stone
-constexpr int COMPUTER_CORNER = 74; // first column of the computer's corner stone
+using layout::PATH_ROW;
 constexpr double CLICK_HZ = 80.0;
 constexpr double FALL_START_HZ = 1000.0;
 constexpr double FALL_STEP_HZ = 100.0;
@@ -116,8 +115,9 @@ void dropStone(Devices& devices, int column, int row, Piece piece) {
   std::string_view stone = stoneGlyph(screen, devices.settings, piece);
   const int stoneColour = screen.getTextColour();
   hideCursor(devices);
-  const int cellColumn = cellTextColumn(column);
-  const int cellRow = cellTextRow(row);
+  const CellPos cell = layout::boardCell(row, column);
+  const int cellColumn = cell.column;
+  const int cellRow = cell.row;
 
   if (devices.settings.fastDisplay) {
     screen.outTextAt(cellRow, cellColumn, stone);
@@ -125,7 +125,7 @@ void dropStone(Devices& devices, int column, int row, Piece piece) {
   }
 
   const bool human = piece == HUMAN;
-  descendCorner(devices, stone, human ? HUMAN_CORNER : COMPUTER_CORNER);
+  descendCorner(devices, stone, (human ? layout::HUMAN_CORNER : layout::COMPUTER_CORNER).column);
   int rope = human ? travelHuman(devices, stone, stoneColour, cellColumn)
                    : travelComputer(devices, stone, stoneColour, cellColumn);
   fall(devices, stone, stoneColour, cellColumn, cellRow, human, rope);

@@ -13,8 +13,6 @@ namespace {
 using layout::COMPUTER_LEGEND;
 using layout::HUMAN_LEGEND;
 using layout::MESSAGE_ROW;
-constexpr int STONE_WIDTH = 5;
-constexpr int BOARD_SIZE = 8;
 
 constexpr std::string_view COMPUTER_MOVE = "Ik neem kolom ";
 
@@ -106,7 +104,7 @@ Spoken translated(std::string text) {
 
 // Whether the five cells from `at` show the same stone as the legend's (blinking or not).
 bool sameStone(const CellGrid& grid, CellPos at, CellPos legend) {
-  for (int k = 0; k < STONE_WIDTH; ++k) {
+  for (int k = 0; k < layout::CELL_WIDTH; ++k) {
     const Cell shown = grid.at(at.row, at.column + k);
     const Cell model = grid.at(legend.row, legend.column + k);
     if (blank(model) || shown.ch != model.ch || shown.foreground() != model.foreground()) return false;
@@ -115,7 +113,7 @@ bool sameStone(const CellGrid& grid, CellPos at, CellPos legend) {
 }
 
 // The board's cell in a column and row (1..8, row 1 at the bottom) on the screen.
-CellPos cellOf(int column, int row) { return {cellTextRow(row), cellTextColumn(column)}; }
+CellPos cellOf(int column, int row) { return layout::boardCell(row, column); }
 
 // Which side's stone a board cell shows, if any.
 enum class Side { None, Human, Computer };
@@ -127,8 +125,8 @@ Side sideAt(const CellGrid& grid, int column, int row) {
 
 int computerStones(const CellGrid& grid) {
   int stones = 0;
-  for (int column = 1; column <= BOARD_SIZE; ++column) {
-    for (int row = 1; row <= BOARD_SIZE; ++row) stones += sideAt(grid, column, row) == Side::Computer ? 1 : 0;
+  for (int column = 1; column <= BOARD_COLUMNS; ++column) {
+    for (int row = 1; row <= BOARD_ROWS; ++row) stones += sideAt(grid, column, row) == Side::Computer ? 1 : 0;
   }
   return stones;
 }
@@ -198,9 +196,9 @@ std::vector<Spoken> ScreenReader::board() const {
   if (!sameStone(grid_, HUMAN_LEGEND, HUMAN_LEGEND) || !sameStone(grid_, COMPUTER_LEGEND, COMPUTER_LEGEND)) {
     return columns;  // not the board screen
   }
-  for (int column = 1; column <= BOARD_SIZE; ++column) {
+  for (int column = 1; column <= BOARD_COLUMNS; ++column) {
     std::vector<Side> stack;
-    for (int row = 1; row <= BOARD_SIZE && sideAt(grid_, column, row) != Side::None; ++row) {
+    for (int row = 1; row <= BOARD_ROWS && sideAt(grid_, column, row) != Side::None; ++row) {
       stack.push_back(sideAt(grid_, column, row));
     }
     Spoken line{"kolom ", "column "};

@@ -5,12 +5,11 @@
 #include "platform/text/text_colour.h"
 
 #include "screen/board_screen.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak {
 
 namespace {
-
-constexpr int LINE_LENGTH = 4;
 
 struct Step {
   int column;
@@ -20,10 +19,11 @@ struct Step {
 // The first side's step of each Direction; the second side walks it reversed.
 constexpr Step STEPS[5] = {{0, 0}, {0, +1}, {+1, +1}, {+1, 0}, {+1, -1}};
 
-bool onBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
+bool onBoard(int column, int row) { return column >= 1 && column <= BOARD_COLUMNS && row >= 1 && row <= BOARD_ROWS; }
 
 void drawStone(TextScreen& screen, std::string_view stone, int column, int row) {
-  screen.outTextAt(cellTextRow(row), cellTextColumn(column), stone);
+  const CellPos at = layout::boardCell(row, column);
+  screen.outTextAt(at.row, at.column, stone);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void showWinningLine(TextScreen& screen, const Settings& settings, const RulesSt
       const int row = rules.moveRow + sign * k * step.row;
       if (!onBoard(column, row) || rules.cell(row, column) != rules.scanPiece) break;
       drawStone(screen, stone, column, row);
-      if (++marked == LINE_LENGTH) return;
+      if (++marked == WINNING_RUN) return;
     }
   }
 }

@@ -14,6 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr CellPos ECHO_AT{21, 75};
+// The board's inside, its column 1 from text column 9 on, six text columns a column.
+constexpr ColumnPickArea BOARD{{8, 9}, {22, 55}, 9, 6};
 constexpr int ECHO_COLOUR = 11;
 
 // Input while the picks wait, each at its own time: a key, or a click on a text column.
@@ -35,7 +37,7 @@ struct Machine : testing::FakeMachine {
   explicit Machine(bool mouse = true) {
     host.displayImpl.mouse = mouse;
     devices.mouse.resetMouse();
-    setUpMouse(devices);
+    setUpMouse(devices, BOARD);
     screen.setTextColour(ECHO_COLOUR);
     screen.setTextPosition(ECHO_AT.row, ECHO_AT.column);
   }
@@ -93,7 +95,7 @@ TEST(MouseDriver, ResetAnswersWhetherTheTerminalReportsAndSwitchesNothingOn) {
     EXPECT_EQ(m.devices.mouse.resetMouse(), c.answer);
     EXPECT_TRUE(m.host.displayImpl.reporting.empty());
     EXPECT_FALSE(m.screen.pointer().has_value());
-    setUpMouse(m.devices);
+    setUpMouse(m.devices, BOARD);
     EXPECT_EQ(m.host.displayImpl.reporting, c.afterSetUp);
   }
 }
@@ -215,6 +217,8 @@ TEST(PickColumnWithMouse, AQuickRunOfClicksIsOnePick) {
       {"double click", {{0ms, 0, 15}, {0ms, 0, 15}}, {2}},
       {"three clicks arrived together", {{0ms, 0, 15}, {0ms, 0, 15}, {0ms, 0, 15}}, {2}},
       {"a later click is the next pick", {{0ms, 0, 15}, {300ms, 0, 33}}, {2, 5}},
+      {"a click that had not come when the pick ended is the next", {{0ms, 0, 15}, {1ms, 0, 33}}, {2, 5}},
+      {"a run of clicks, then a key", {{0ms, 0, 15}, {0ms, 0, 15}, {1ms, '7', 0}}, {2, 7}},
   };
   for (const PicksCase& c : cases) {
     SCOPED_TRACE(c.name);

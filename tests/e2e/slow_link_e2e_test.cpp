@@ -1,14 +1,18 @@
 // Keys and replies over a slow link that splits them: the rest of a sequence comes long
-// after its ESC, or a byte at a time. None of it may throw a stone, end the game or move
-// the pointer, and a key typed after a reply that never ends still counts.
+// after its ESC, or a byte at a time, or after a pause longer than the patience. None of it
+// may throw a stone, end the game or move the pointer; a key typed after a reply that never
+// ends still counts; and while a sequence waits for its rest the game goes on as ever.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "game_timing.h"
 #include "play_steps.h"
 #include "support/board_picture.h"
+#include "support/drop_plan.h"
 #include "support/game_search.h"
 #include "support/vterm_checks.h"
 #include "support/vterm_picture.h"
@@ -115,6 +119,64 @@ TEST(SlowLink, AMotionReportCutAfterItsEscapeThrowsNoStone) {
     splits.push_back({report, {{0ms, "\x1b"}, {1s, report}}});
   }
   expectOnlyTheDigitPlays(s, splits, 2);
+}
+
+TEST(SlowLink, RepliesCutInTheMiddleByMoreThanThePatienceThrowNoStone) {
+  // Their rest comes in one piece, long after the first part: it is recognised as such.
+  std::vector<Split> splits;
+  for (const auto gap : {1500ms, 3000ms}) {
+    const std::string after = " cut for " + std::to_string(gap.count()) + " ms";
+    splits.push_back({"a cursor position report" + after, {{0ms, "\x1b[24;3"}, {gap, "2R"}}});
+    splits.push_back({"device attributes" + after, {{0ms, "\x1b[?62;"}, {gap, "22;4c"}}});
+    splits.push_back({"an OSC colour answer" + after, {{0ms, "\x1b]11;rgb:1"}, {gap, "111/2222/3333\x07"}}});
+    splits.push_back({"a DCS answer" + after, {{0ms, "\x1bP>|XTerm(3"}, {gap, "79)\x1b\\"}}});
+  }
+  VtermSession s({.args = {"-m", "-s", "-g"}});
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  expectOnlyTheDigitPlays(s, splits, 4);
+}
+
+bool computerDropBegins(const VtermSession& s) { return s.cell(2, 74).ch == FULL_BLOCK; }
+
+TEST(SlowLink, AMouseReportCutShortKeepsNeitherTheDropNorTheKeysAfterIt) {
+  VtermSession s({.args = {"-g"}});
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() != 0; }, STEP));
+  s.mouseMove(2, 80);  // off the board, where its picture does not see the pointer
+  RulesGame game = startGame('j');
+  // A column typed, and half a press report right behind it: the drop goes on meanwhile
+  // and the computer answers in the time the game gives its drop.
+  constexpr int COLUMN = 8;
+  const auto planned = dropPlanFor(COLUMN, 1, HUMAN, true).total();
+  const auto typed = std::chrono::steady_clock::now();
+  s.sendKeys(std::to_string(COLUMN));
+  s.sendKeys("\x1b[<0;1");
+  ASSERT_TRUE(s.waitFor([&] { return computerDropBegins(s); }, STEP)) << s.screenText();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
+  EXPECT_LT(took.count(), planned * 5 / 4) << took.count() << " ms for a drop the game times at " << planned << " ms";
+  game = play(game, {COLUMN});
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 2", STEP)) << s.screenText();
+  // Past the patience a digit is a key, and what would have finished the report is not.
+  s.drain(1500ms);
+  s.sendKeys("5");
+  game = play(game, {5});
+  ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 3", STEP)) << s.screenText();
+  s.sendKeys(";10M");
+  ASSERT_TRUE(s.waitForSettled(STEP));
+  EXPECT_TRUE(showsPicture(s, {{"Beurt: 3"}}, STEP, TURN_LINE));
+  EXPECT_TRUE(showsPicture(s, boardPicture(game.rules), STEP, BOARD_REGION));
+  endAndExpectRestored(s);
+}
+
+TEST(SlowLink, ASignalEndsTheGameAtOnceWhileAMouseReportWaitsForItsRest) {
+  VtermSession s({.args = {"-g"}});
+  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+  ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() != 0; }, STEP));
+  s.sendKeys("\x1b[<0;1");
+  s.drain(300ms);
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitForExit(1s), 128 + SIGTERM);
+  EXPECT_TRUE(terminalGivenBack(s));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/mouse.h"
+#include "screen/screen_layout.h"
 #include "devices/speaker.h"
 #include "platform/program_end.h"
 #include "platform/text/text_colour.h"
@@ -34,7 +35,7 @@ struct Rig : testing::FakeMachine {
     if (settings.noMouse == 0) {
       host.displayImpl.mouse = true;
       devices.mouse.resetMouse();
-      setUpMouse(devices);
+      setUpMouse(devices, layout::BOARD_COLUMNS_PICKED);
     }
   }
   RulesState rules;

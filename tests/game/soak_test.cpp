@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/mouse.h"
+#include "screen/screen_layout.h"
 #include "game/game_loop.h"
 #include "screen/screen_colours.h"
 #include "support/board_text.h"
@@ -219,7 +220,7 @@ struct SoakRun {
     Devices devices(settings, screen, host);
     settings.noMouse = devices.mouse.resetMouse() == 0 ? 1 : 0;
     ASSERT_EQ(settings.noMouse, 0);
-    setUpMouse(devices);
+    setUpMouse(devices, layout::BOARD_COLUMNS_PICKED);
     Game game{devices, rules, {}};
     ASSERT_NO_THROW(playGames(game));
     EXPECT_EQ(player.games, GAMES);

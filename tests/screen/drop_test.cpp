@@ -211,6 +211,36 @@ TEST(DropStone, LeavesTheStoneInItsCellAndOnlyTheRopeEndOnRowSix) {
   }
 }
 
+TEST(DropStone, TheSpeakerOfOneDropCallByCall) {
+  // The human's stone into column 1, row 1, with sound, written out: the timer divisors of
+  // 80 Hz for the clicks and of 1000 down to 300 Hz for the fall, at their moments.
+  constexpr double TIMER_HZ = 1193182.0;
+  constexpr int CLICK = 15060;
+  constexpr int SILENT = 0;
+  const std::vector<std::pair<long long, int>> expected = {
+      {0, CLICK},     {50, SILENT},   {100, CLICK},   {150, SILENT},  {200, CLICK},  {250, SILENT},
+      {300, CLICK},   {350, SILENT},  {400, CLICK},   {430, SILENT},  {450, CLICK},  {480, SILENT},
+      {500, CLICK},   {530, SILENT},  {550, CLICK},   {580, SILENT},  {600, CLICK},  {630, SILENT},
+      {650, CLICK},   {680, SILENT},  {700, CLICK},   {730, SILENT},  {750, 1204},   {800, 1338},
+      {850, 1506},    {900, 1721},    {950, 2008},    {1000, 2409},   {1050, 3012},  {1100, 4016},
+      {1150, CLICK},  {1180, SILENT},
+  };
+  DropRun run({"", 1, 1, HUMAN, false, false, {}});
+  const std::vector<RecordingAudio::Call>& calls = run.host.audioImpl.calls;
+  ASSERT_EQ(calls.size(), expected.size());
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto [ms, divisor] = expected[i];
+    EXPECT_EQ(calls[i].at, TimePoint{} + Milliseconds(ms)) << "call " << i;
+    if (divisor == SILENT) {
+      EXPECT_EQ(calls[i].kind, RecordingAudio::Call::Silence) << "call " << i;
+    } else {
+      EXPECT_EQ(calls[i].kind, RecordingAudio::Call::Tone) << "call " << i;
+      EXPECT_DOUBLE_EQ(calls[i].hertz, TIMER_HZ / divisor) << "call " << i;
+    }
+  }
+  EXPECT_EQ(run.host.clockImpl.elapsedMs(), 1200);
+}
+
 TEST(DropStone, SoundOffShowsTheSamePictures) {
   const auto pictures = [](bool soundOff) {
     DropRun run({"", 8, 1, HUMAN, soundOff, false, {}});

@@ -10,12 +10,13 @@
 
 #include "platform/text/cell_grid.h"
 #include "rules/board.h"
+#include "screen/screen_layout.h"
 
 namespace gooibak::testing {
 
 // The text screen's row and the first of the five columns of the board cell in `row`
 // (1 at the bottom) and `column` (1 at the left).
-constexpr CellPos boardCellOnScreen(int row, int column) { return {24 - 2 * row, 6 * column + 3}; }
+constexpr CellPos boardCellOnScreen(int row, int column) { return layout::boardCell(row, column); }
 
 using BoardText = std::array<std::string_view, 8>;
 

@@ -56,7 +56,8 @@ class FakeDisplay final : public TextDisplay {
 };
 
 // Input that arrives at given moments; when the script runs out while the program waits
-// for input, the input ends, as when the terminal goes away.
+// for input, the input ends, as when the terminal goes away. A wait hands on everything
+// that has arrived by the moment it ends, as the real terminal's wait reads all that came.
 class FakePump final : public InputPump {
  public:
   explicit FakePump(FakeClock& clock) : clock_(clock) {}
@@ -70,14 +71,16 @@ class FakePump final : public InputPump {
       throw ProgramEnd{end_->second};
     }
     if (!events_.empty() && (!deadline || events_.front().at <= *deadline)) {
-      Event e = events_.front();
-      events_.pop_front();
-      clock_.advanceTo(e.at);
-      if (sink_ == nullptr) return;
-      if (e.pointer) {
-        sink_->pointer(*e.pointer);
-      } else {
-        sink_->key(e.key);
+      clock_.advanceTo(events_.front().at);
+      while (!events_.empty() && events_.front().at <= clock_.now()) {
+        const Event e = events_.front();
+        events_.pop_front();
+        if (sink_ == nullptr) continue;
+        if (e.pointer) {
+          sink_->pointer(*e.pointer);
+        } else {
+          sink_->key(e.key);
+        }
       }
       return;
     }

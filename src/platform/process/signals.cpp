@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 
 namespace gooibak {
@@ -104,7 +105,7 @@ void sleepUntil(std::optional<TimePoint> deadline, const sigset_t& waitMask) {
     const int slept = ppoll(nullptr, 0, left ? &*left : nullptr, &waitMask);
     if (slept == 0 || (slept < 0 && errno != EINTR)) return;
     const RecordedSignals signals = takeRecordedSignals();
-    if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+    if (signals.terminating != 0) throw ProgramEnd{exit_status::signalled(signals.terminating)};
     if (signals.suspend) suspendProcess();
   }
 }

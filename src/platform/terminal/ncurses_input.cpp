@@ -1,32 +1,34 @@
 #include "platform/terminal/ncurses_input.h"
 
-#include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <span>
 
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 
 namespace gooibak {
 namespace {
 
-constexpr int HANGUP_STATUS = 128 + SIGHUP;
-// Characters read in one go, a few milliseconds' worth: far more than any typing or
-// clicking brings between two waits.
-constexpr int DRAIN_SLICE = 1024;
+// Bytes read in one go, and at most in one wait before the deadline and the signals are
+// looked at again: far more than any typing or clicking brings between two waits, a few
+// milliseconds' worth of a long reply.
+constexpr std::size_t READ_SIZE = 4096;
+constexpr std::size_t DRAIN_SLICE = 4 * READ_SIZE;
 constexpr timespec NO_WAIT{0, 0};
 
-int bytesWaiting(int fd) {
-  int n = 0;
-  if (ioctl(fd, FIONREAD, &n) != 0) return 0;
-  return n;
-}
-
 }  // namespace
+
+NcursesInput::NcursesInput(NcursesTerminal& terminal, const sigset_t& waitMask)
+    : terminal_(terminal),
+      waitMask_(waitMask),
+      parser_([&terminal](std::string_view sequence) { return terminal.namesKey(sequence); }) {}
 
 void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
   if (!terminal_.isOpen()) {
@@ -40,6 +42,8 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
   if (drained.delivered) return;
   TerminalOutput& output = terminal_.output();
   for (;;) {
+    // What came before the end of the input has been handed on first.
+    if (drained.ended) throw ProgramEnd{exit_status::HANG_UP};
     // A poll that finds input ready lets no waiting signal in, and a long reply keeps the
     // input ready: signals are taken in first, in a poll of their own.
     if (ppoll(nullptr, 0, &NO_WAIT, &waitMask_) < 0 && errno == EINTR) handleSignals(takeRecordedSignals());
@@ -47,33 +51,27 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
     if (deadline && !(left = timeLeft(*deadline))) return;
     // Output that the terminal has not taken yet goes out as it makes room, in this
     // same wait, so that a terminal that stops reading never keeps a signal waiting.
-    // With input left over (in curses' own buffer too, which poll cannot see) the wait
-    // only takes in signals and room for output.
+    // With input left over the wait only takes in signals and room for output.
     const bool sending = output.pending() > 0;
-    pollfd fds[2] = {{terminal_.inputFd(), POLLIN, 0}, {sending ? output.terminalFd() : -1, POLLOUT, 0}};
-    const int ready = ppoll(fds, 2, drained.cutShort ? &NO_WAIT : left ? &*left : nullptr, &waitMask_);
+    std::array<pollfd, 2> fds{{{terminal_.inputFd(), POLLIN, 0}, {sending ? output.terminalFd() : -1, POLLOUT, 0}}};
+    const int ready = ppoll(fds.data(), fds.size(), drained.cutShort ? &NO_WAIT : left ? &*left : nullptr, &waitMask_);
     if (ready < 0) {
-      if (errno != EINTR) throw ProgramEnd{HANGUP_STATUS};
+      if (errno != EINTR) throw ProgramEnd{exit_status::HANG_UP};
       handleSignals(takeRecordedSignals());
       continue;
     }
     if (fds[1].revents != 0) {
-      if (!output.sendSome()) throw ProgramEnd{HANGUP_STATUS};
+      if (!output.sendSome()) throw ProgramEnd{exit_status::HANG_UP};
       terminal_.outputMoved();
     }
     if (fds[0].revents == 0) {
-      if (ready == 0 && !drained.cutShort) return;
-      if (drained.cutShort && (drained = drainInput()).delivered) return;
+      if (ready == 0 && !drained.cutShort) return;  // the deadline
+      drained.cutShort = false;
       continue;
     }
-    // Readable with not a byte to read: the input has ended (or the terminal is gone).
-    // What came before the end is still handed on first.
-    const bool ended =
-        (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bytesWaiting(terminal_.inputFd()) == 0;
     drained = drainInput();
     if (drained.delivered) return;
-    if (ended && !drained.cutShort) throw ProgramEnd{HANGUP_STATUS};
-    // Input that meant nothing to the game (a wheel turn, half of a key sequence, a
+    // Input that meant nothing to the game (a wheel turn, part of a key sequence, a
     // paste, a terminal's reply): wait on.
   }
 }
@@ -81,62 +79,54 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
 NcursesInput::Drained NcursesInput::drainInput() {
   Drained drained;
   const MouseReporting reporting = terminal_.mouseReporting();
-  decoder_.setMouse(reporting != MouseReporting::Off, reporting == MouseReporting::Motion);
-  for (int read = 0;; ++read) {
-    if (read == DRAIN_SLICE) {
+  parser_.setMouse(reporting != MouseReporting::Off, reporting == MouseReporting::Motion);
+  parser_.setScreenOffset(terminal_.offset());
+  parser_.setUtf8(terminal_.readsUtf8());
+  std::array<std::uint8_t, READ_SIZE> buffer{};
+  for (std::size_t read = 0;;) {
+    if (read >= DRAIN_SLICE) {
       drained.cutShort = true;
       break;
     }
-    wint_t ch = 0;
-    const int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) break;
-    const TimePoint at = std::chrono::steady_clock::now();
-    std::optional<InputEvent> event;
-    if (kind == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        terminal_.resized();
-        continue;
-      }
-      event = ch == KEY_MOUSE ? readMouse(at) : decoder_.decodedKey(at);
-    } else {
-      // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as signals, not here.
-      event = decoder_.character(static_cast<char32_t>(ch), at);
+    // Read only what has come: a read of the terminal would otherwise wait for a byte.
+    pollfd fd{terminal_.inputFd(), POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) break;
+    if ((fd.revents & POLLIN) == 0) {
+      drained.ended = (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+      break;
     }
-    // While the window is too small the game cannot be seen: what is typed or clicked
-    // then is taken and dropped, never played blind.
-    if (!event || sink_ == nullptr || !terminal_.fits()) continue;
-    if (event->kind == InputEvent::Kind::Pointer) {
-      sink_->pointer(event->pointer);
-    } else {
-      sink_->key(event->key);
+    const ssize_t got = ::read(terminal_.inputFd(), buffer.data(), buffer.size());
+    if (got <= 0) {
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      drained.ended = true;  // the end of the input, or the terminal gone (EIO)
+      break;
     }
-    drained.delivered = true;
+    read += static_cast<std::size_t>(got);
+    events_.clear();
+    parser_.feed(std::span(buffer.data(), static_cast<std::size_t>(got)), std::chrono::steady_clock::now(), events_);
+    if (deliver()) drained.delivered = true;
   }
-  // Reading may have made curses write (its keypad switch): pass that on too.
-  terminal_.output().collect();
-  terminal_.output().sendSome();
   return drained;
 }
 
-std::optional<InputEvent> NcursesInput::readMouse(TimePoint at) {
-  if (terminal_.mouseReporting() == MouseReporting::Off) {
-    decoder_.mouseIntroducer(terminal_.mouseEncoding(), at);
-    return std::nullopt;
+bool NcursesInput::deliver() {
+  bool delivered = false;
+  for (const InputEvent& event : events_) {
+    // While the window is too small the game cannot be seen: what is typed or clicked
+    // then is taken and dropped, never played blind.
+    if (sink_ == nullptr || !terminal_.fits()) continue;
+    if (event.kind == InputEvent::Kind::Pointer) {
+      sink_->pointer(event.pointer);
+    } else {
+      sink_->key(event.key);
+    }
+    delivered = true;
   }
-  MEVENT event{};
-  if (getmouse(&event) != OK) {
-    decoder_.mouseUnreadable();
-    return std::nullopt;
-  }
-  MouseEventKind kind;
-  kind.pressed = (event.bstate & BUTTON1_PRESSED) != 0;
-  kind.released = (event.bstate & BUTTON1_RELEASED) != 0;
-  kind.clicked = (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) != 0;
-  return decoder_.mouse(kind, event.y, event.x, terminal_.offset(), at);
+  return delivered;
 }
 
 void NcursesInput::handleSignals(const RecordedSignals& signals) {
-  if (signals.terminating != 0) throw ProgramEnd{128 + signals.terminating};
+  if (signals.terminating != 0) throw ProgramEnd{exit_status::signalled(signals.terminating)};
   if (signals.suspend) {
     // Leave the screen as on the way out, stop, and come back to the same picture; a
     // resize during the stop is seen on the way back.

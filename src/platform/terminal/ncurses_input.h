@@ -1,13 +1,17 @@
 #pragma once
 // The input half of the real terminal: the program's one wait, for keys, clicks, signals,
-// room on a terminal that was slow to read, and the deadline, without polling. What it
-// reads goes through the input decoder, so that only whole keys and clicks reach the sink.
+// room on a terminal that was slow to read, and the deadline, without polling. It alone
+// reads the terminal's input, a piece at a time as it comes, and hands it to the input
+// parser, so that only whole keys and clicks reach the sink. Curses reads none of it.
 
 #include <signal.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/input.h"
 #include "platform/process/signals.h"
-#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/input_parser.h"
 #include "platform/terminal/ncurses_terminal.h"
 
 namespace gooibak {
@@ -15,7 +19,7 @@ namespace gooibak {
 class NcursesInput final : public InputPump {
  public:
   // waitMask: the signal mask to wait with (see takeOverSignals).
-  NcursesInput(NcursesTerminal& terminal, const sigset_t& waitMask) : terminal_(terminal), waitMask_(waitMask) {}
+  NcursesInput(NcursesTerminal& terminal, const sigset_t& waitMask);
 
   void setSink(InputSink* sink) override { sink_ = sink; }
   void waitUntil(std::optional<TimePoint> deadline) override;
@@ -24,17 +28,19 @@ class NcursesInput final : public InputPump {
   struct Drained {
     bool delivered = false;  // something reached the sink
     bool cutShort = false;   // there may be more to read
+    bool ended = false;      // the input has ended, or the terminal is gone
   };
   // Reads what has arrived, a slice at most: a long terminal reply is read between the
   // program's deadlines and signals, not in place of them.
   Drained drainInput();
-  std::optional<InputEvent> readMouse(TimePoint at);
+  bool deliver();
   void handleSignals(const RecordedSignals& signals);
 
   NcursesTerminal& terminal_;
   sigset_t waitMask_;
   InputSink* sink_ = nullptr;
-  InputDecoder decoder_;
+  InputParser parser_;
+  std::vector<InputEvent> events_;
 };
 
 }  // namespace gooibak

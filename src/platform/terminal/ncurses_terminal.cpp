@@ -22,6 +22,7 @@
 #include "platform/terminal/curses_colours.h"
 #include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_problem_text.h"
 #include "platform/text/ascii_glyph.h"
 #include "platform/text/cp437.h"
@@ -32,11 +33,10 @@ namespace {
 // The size notice, in Dutch and then in English on a line of its own.
 constexpr std::string_view TOO_SMALL[] = {"Maak het venster minstens 80 x 25 groot",
                                           "Make the window at least 80 x 25"};
-constexpr std::string_view MOTION_ON = "\x1b[?1003h";
-constexpr std::string_view MOTION_OFF = "\x1b[?1003l";
-// Pasted text comes between markers, so that it can be told from typing and dropped.
-constexpr std::string_view PASTE_ON = "\x1b[?2004h";
-constexpr std::string_view PASTE_OFF = "\x1b[?2004l";
+using terminal_modes::MOTION_OFF;
+using terminal_modes::MOTION_ON;
+using terminal_modes::PASTE_OFF;
+using terminal_modes::PASTE_ON;
 // The most the way out waits for a terminal that does not read.
 constexpr Milliseconds EXIT_FLUSH_LIMIT{400};
 // Output not yet taken by the terminal beyond which no new picture is composed: the next
@@ -76,7 +76,11 @@ TerminalRescue rescueFor(int fd, const termios& modes) {
   TerminalRescue rescue;
   rescue.fd = fd;
   rescue.modes = modes;
-  std::string bytes = "\x18\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l\x1b[?2004l";
+  std::string bytes;
+  for (const std::string_view mode : {terminal_modes::CANCEL, MOTION_OFF, terminal_modes::DRAGS_OFF,
+                                      terminal_modes::PRESSES_OFF, terminal_modes::SGR_MOUSE_OFF, PASTE_OFF}) {
+    bytes += mode;
+  }
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     const char* value = tigetstr(name);
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
@@ -237,14 +241,13 @@ bool NcursesTerminal::open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Curses reads none of the input (the input pump does), but it sends the keypad's
+  // switch, and its table of the description's keys tells which sequences are keys.
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(25);
-  // Every picture goes out whole, typed keys or not: the pace of a slow terminal is taken
-  // care of by holding pictures back, and an update cut short for a key that then means
-  // nothing would stay cut short.
+  // Every picture goes out whole, typed keys or not, and curses never looks at the
+  // input: the pace of a slow terminal is taken care of by holding pictures back, and an
+  // update cut short for a key that then means nothing would stay cut short.
   typeahead(-1);
-  mouseEncoding_ = declaredMouseEncoding();
   const CursesColours colours = startColours();
   depth_ = colours.depth;
   blink_ = colours.blink;
@@ -357,6 +360,12 @@ void NcursesTerminal::outputMoved() {
 void NcursesTerminal::present(const Frame& frame) {
   latest_ = FrameCopy::of(frame);
   if (open_ && !left_) show(false);
+}
+
+bool NcursesTerminal::namesKey(std::string_view sequence) const {
+  if (!open_) return false;
+  const std::string text(sequence);
+  return key_defined(text.c_str()) > 0;
 }
 
 bool NcursesTerminal::fits() const { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLUMNS; }

@@ -56,7 +56,10 @@ class NcursesTerminal final : public TextDisplay {
   // For the input pump.
   int inputFd() const { return inFd_; }
   MouseReporting mouseReporting() const { return reporting_; }
-  MouseEncoding mouseEncoding() const { return mouseEncoding_; }
+  // Whether the terminal sends UTF-8 (else a character a byte), as the locale says.
+  bool readsUtf8() const { return glyphSet_ == GlyphSet::Unicode; }
+  // Whether a whole escape sequence is one of the keys the terminal's description names.
+  bool namesKey(std::string_view sequence) const;
   bool fits() const;
   ScreenOffset offset() const;
   TerminalOutput& output() { return output_; }
@@ -107,7 +110,6 @@ class NcursesTerminal final : public TextDisplay {
   bool heldBackFull_ = false;
   int cursorState_ = -1;       // last curs_set value, -1 unknown
   MouseReporting reporting_ = MouseReporting::Off;
-  MouseEncoding mouseEncoding_ = MouseEncoding::None;
   std::optional<WindowSize> sizeAsked_;  // the size the window was asked for, until given back
   WindowSize sizeFound_;
 };

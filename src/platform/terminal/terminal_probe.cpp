@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 
 namespace gooibak {
 namespace {
@@ -37,15 +36,10 @@ TerminalProblem probeTerminal(int inFd, int outFd) {
 
 bool terminalDeclaresMouse(int inFd, int outFd) {
   if (!isatty(inFd) || !isatty(outFd)) return false;
-  return withDescription(outFd, [] { return declaredMouseEncoding() != MouseEncoding::None; }, false);
+  return withDescription(outFd, [] { return capability("kmous") != nullptr; }, false);
 }
 
 bool systemRefused(int error) { return error == ENOMEM || error == EMFILE || error == ENFILE || error == EAGAIN; }
 
-MouseEncoding declaredMouseEncoding() {
-  const char* kmous = capability("kmous");
-  if (kmous == nullptr) return MouseEncoding::None;
-  return std::string_view(kmous) == "\x1b[<" ? MouseEncoding::Sgr : MouseEncoding::X10;
-}
 
 }  // namespace gooibak

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/pointer_map.h"
 // Looks at the terminal's description without taking the terminal over: nothing is
 // written to it and its modes stay as they are.
 
@@ -20,10 +19,6 @@ TerminalProblem probeTerminal(int inFd, int outFd);
 // Whether a failure with this errno means the system ran short, not that something is
 // missing: a description that could not be read for want of memory or descriptors.
 bool systemRefused(int error);
-
-// The mouse reports that the description curses has loaded declares: the one place
-// that asks. Only while a description is loaded (after newterm or setupterm).
-MouseEncoding declaredMouseEncoding();
 
 // Whether the terminal's description declares mouse reports (false on no terminal),
 // found without taking the terminal over: the game decides on the mouse from it.

@@ -4,21 +4,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <vector>
 
 namespace gooibak {
 namespace {
 
-// Raises the signals while they are blocked, then lets them all in at once, as when they
-// come while the program is busy drawing: every handler runs before it looks.
-RecordedSignals afterRaising(std::initializer_list<int> signals) {
-  sigset_t all;
-  sigemptyset(&all);
+// Lets each signal in on its own, in the order given, as when they come one after the
+// other while the program is busy drawing: every handler runs before it looks. (Let in
+// together, pending signals would reach the handler lowest number first.)
+RecordedSignals afterRaising(const std::vector<int>& signals) {
   for (const int sig : signals) {
-    sigaddset(&all, sig);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
     raise(sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    pthread_sigmask(SIG_BLOCK, &one, nullptr);
   }
-  pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   return takeRecordedSignals();
 }
 
@@ -26,14 +28,15 @@ TEST(Signals, NoneOverwritesAnother) {
   takeOverSignals();
   struct Case {
     const char* name;
-    std::initializer_list<int> raised;
+    std::vector<int> raised;
     int terminating;
     bool suspend, resize;
   } cases[] = {
       {"suspend and resize", {SIGTSTP, SIGWINCH}, 0, true, true},
-      {"resize and suspend", {SIGWINCH, SIGTSTP}, 0, true, true},
       {"a terminating one among them", {SIGTSTP, SIGTERM, SIGWINCH}, SIGTERM, true, true},
-      {"two terminating ones: the first of them stays", {SIGHUP, SIGINT}, SIGHUP, false, false},
+      {"two terminating ones: the first stays, the higher number first", {SIGTERM, SIGHUP}, SIGTERM, false, false},
+      {"two terminating ones: the first stays, the lower number first", {SIGHUP, SIGINT}, SIGHUP, false, false},
+      {"a terminating one after a resize", {SIGWINCH, SIGWINCH, SIGQUIT}, SIGQUIT, false, true},
       {"nothing", {}, 0, false, false},
   };
   for (const Case& c : cases) {
