@@ -230,6 +230,7 @@ void InputParser::escape(char32_t ch) {
   textLength_ = 0;
   overlong_ = false;
   intermediates_ = false;
+  consoleKey_ = false;
   tail_ = false;
   osc_ = ch == ']';
   keep(ESC);
@@ -263,6 +264,22 @@ void InputParser::keep(char32_t ch) {
 }
 
 void InputParser::controlSequence(char32_t ch, std::vector<InputEvent>& out) {
+  if (consoleKey_) {
+    consoleKey_ = false;
+    if (isFinal(ch)) {
+      keep(ch);
+      finishControlSequence(ch, out);
+    } else {
+      state_ = ch == ESC ? State::Escape : State::Ground;  // no key after all
+      tail_ = false;
+    }
+    return;
+  }
+  if (ch == '[' && state_ == State::Csi && textLength_ == 2) {
+    keep(ch);  // the console's function keys: ESC [ [ A to ESC [ [ E
+    consoleKey_ = true;
+    return;
+  }
   if (ch == ESC) {
     state_ = State::Escape;  // cut off and a new one begun
     tail_ = false;
@@ -272,8 +289,15 @@ void InputParser::controlSequence(char32_t ch, std::vector<InputEvent>& out) {
   } else if (isC0(ch)) {
     // A control in the middle is carried out by a terminal, not part of the sequence.
   } else if (continuesSequence(ch)) {
-    if (ch <= 0x2F) intermediates_ = true;
     keep(ch);
+    if (ch <= 0x2F) {
+      intermediates_ = true;
+      // A key that ends in an intermediate byte, where a sequence would go on.
+      if (!tail_ && !overlong_ && !pasting_ && isKey_ && isKey_(std::string_view(text_, textLength_))) {
+        state_ = State::Ground;
+        out.push_back(keyEvent(InputSink::KEY_SPECIAL));
+      }
+    }
   } else if (isFinal(ch)) {
     keep(ch);
     finishControlSequence(ch, out);

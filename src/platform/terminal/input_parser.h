@@ -6,7 +6,9 @@
 // OSC, DCS, SOS, PM and APC strings of any length up to their terminator; ESC plus one
 // character for Alt; bracketed paste, with all it holds. Mouse reports (SGR and X10) become
 // pointer reports while the mouse is on. A sequence that the terminal's description names
-// as a key (a function or cursor key) is one key without a character.
+// as a key (a function or cursor key) is one key without a character; so are the Linux
+// console's function keys (ESC [ [ and a letter), which no letter of theirs may escape as a
+// key of the game's, and a key that ends where no sequence would (rxvt's shifted keys, in $).
 //
 // Over a slow link: `[`, `]`, `O`, `P` and `_` after a lone ESC begin a sequence however
 // late they come (none of them is a key of the game's), and the rest of a sequence begun
@@ -118,6 +120,7 @@ class InputParser {
   std::size_t textLength_ = 0;
   bool overlong_ = false;
   bool intermediates_ = false;
+  bool consoleKey_ = false;  // ESC [ [ came: one letter ends it
   bool osc_ = false;  // the string being read is an OSC
   int x10Left_ = 0;
   std::uint8_t x10Bytes_[3] = {};

@@ -112,6 +112,20 @@ TEST(InputParser, SequencesTheDescriptionNamesAreKeysWithoutACharacter) {
                                              "\x1b[?62;22c"}));
 }
 
+TEST(InputParser, KeysOutsideTheSequencesGrammarAreWholeKeys) {
+  // The Linux console's F5 is ESC [ [ E: its letter is no key of its own, least of all
+  // the end of the game. rxvt's Shift-Insert ends in an intermediate byte.
+  const std::set<std::string> named{"\x1b[[E", "\x1b[2$"};
+  Feeder withKeys([&](std::string_view s) { return named.count(std::string(s)) != 0; });
+  EXPECT_EQ(withKeys.type("\x1b[[E5"), "?5");
+  EXPECT_EQ(withKeys.type("\x1b[2$5"), "?5");
+  EXPECT_EQ(withKeys.piece("\x1b[[\x1b[[A7"), "7");
+  EXPECT_TRUE(withKeys.parser.idle());
+  Feeder without;
+  EXPECT_EQ(without.type("\x1b[[E5\x1b[[\r6"), "56");
+  EXPECT_TRUE(without.parser.idle());
+}
+
 TEST(InputParser, TheRestOfASequenceMayComeUpToASecondLater) {
   Feeder f;
   EXPECT_EQ(f.piece("\x1b[1;5"), "");
