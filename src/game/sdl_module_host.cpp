@@ -207,7 +207,7 @@ int MissingWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 void MissingWindow::waitUntil(std::optional<TimePoint> deadline) { sleepUntil(deadline, waitMask_); }
 
 bool MissingWindow::open() {
-  quiet_->say(lines_);
+  stderrOwner_->say(lines_);
   return false;
 }
 

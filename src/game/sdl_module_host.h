@@ -97,8 +97,8 @@ class SilentAudio final : public ModuleAudio {
 // it opens, and opening it fails, saying `lines`.
 class MissingWindow final : public ModuleWindow {
  public:
-  MissingWindow(std::shared_ptr<StderrOwner> quiet, const sigset_t& waitMask, std::string lines)
-      : quiet_(std::move(quiet)), waitMask_(waitMask), lines_(std::move(lines)) {}
+  MissingWindow(std::shared_ptr<StderrOwner> stderrOwner, const sigset_t& waitMask, std::string lines)
+      : stderrOwner_(std::move(stderrOwner)), waitMask_(waitMask), lines_(std::move(lines)) {}
   int videoMode() const override;
   void present(const Frame&) override {}
   void setMouseReporting(MouseReporting) override {}
@@ -108,7 +108,7 @@ class MissingWindow final : public ModuleWindow {
   bool open() override;
 
  private:
-  std::shared_ptr<StderrOwner> quiet_;
+  std::shared_ptr<StderrOwner> stderrOwner_;
   sigset_t waitMask_;
   std::string lines_;
 };

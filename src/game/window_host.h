@@ -34,7 +34,7 @@ class WindowHost final : public Host {
   bool soundStalled() const { return audio_->stalled(); }
 
  private:
-  std::shared_ptr<StderrOwner> quiet_;
+  std::shared_ptr<StderrOwner> stderrOwner_;
   sigset_t waitMask_;
   SdlModule sdl_;  // its back ends none without the module
   SteadyClock clock_;

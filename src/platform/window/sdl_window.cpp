@@ -86,18 +86,18 @@ int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 bool SdlWindow::open() {
   if (open_) return true;
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    life_->quiet().say(noDisplaySetMessage());
+    life_->stderrOwner().say(noDisplaySetMessage());
     return false;
   }
   shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
   std::string problem;
   {
-    const StderrOwner::Hold quiet(life_->quiet());
+    const StderrOwner::DroppingHold dropping(life_->stderrOwner());
     problem = createWindow();
   }
   if (!problem.empty()) {
     restore();
-    life_->quiet().say(problem);
+    life_->stderrOwner().say(problem);
     return false;
   }
   pixels_.assign(RASTER_BYTES, 0);
@@ -114,7 +114,7 @@ bool SdlWindow::open() {
 }
 
 std::string SdlWindow::createWindow() {
-  handleXErrors(life_->sharedQuiet());
+  handleXErrors(life_->sharedStderrOwner());
   const bool x11 = set("DISPLAY");
   const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
   if (!life_->start(SDL_INIT_VIDEO)) return noDisplayAnswersMessage(variable, std::getenv(variable));

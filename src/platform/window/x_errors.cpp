@@ -27,7 +27,7 @@ constexpr int FIRST_EXTENSION_REQUEST = 128;
 
 struct Watch {
   std::mutex mutex;
-  std::shared_ptr<StderrOwner> quiet;  // under mutex
+  std::shared_ptr<StderrOwner> stderrOwner;  // under mutex
   std::atomic<unsigned long> window{0};
   std::atomic<bool> gone{false};
 };
@@ -39,12 +39,12 @@ Watch& watch() {
 }
 
 void say(const std::string& lines) {
-  std::shared_ptr<StderrOwner> quiet;
+  std::shared_ptr<StderrOwner> stderrOwner;
   {
     const std::lock_guard lock(watch().mutex);
-    quiet = watch().quiet;
+    stderrOwner = watch().stderrOwner;
   }
-  if (quiet != nullptr) quiet->say(lines);
+  if (stderrOwner != nullptr) stderrOwner->say(lines);
 }
 
 // Only what Xlib knows itself: a handler must not send the server a request.
@@ -93,10 +93,10 @@ XErrorMeaning meaningOfXError(int requestCode, int errorCode, unsigned long reso
   return XErrorMeaning::Fatal;
 }
 
-void handleXErrors(std::shared_ptr<StderrOwner> quiet) {
+void handleXErrors(std::shared_ptr<StderrOwner> stderrOwner) {
   {
     const std::lock_guard lock(watch().mutex);
-    watch().quiet = std::move(quiet);
+    watch().stderrOwner = std::move(stderrOwner);
   }
   XSetErrorHandler(onXError);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the window does with the errors the X server reports, and with the display gone.
-// Both say why on standard error through its owner, which reaches it whoever holds the
-// silence (the sound while its driver starts), in Dutch and in English.
+// Both say why on standard error through its owner, which reaches it whoever holds it
+// dropping (the sound while its driver starts), in Dutch and in English.
 
 #include <memory>
 
@@ -27,7 +27,7 @@ enum class XErrorMeaning {
 XErrorMeaning meaningOfXError(int requestCode, int errorCode, unsigned long resource, unsigned long window);
 
 // Installed before SDL starts its video, so SDL's own handler passes errors on to it.
-void handleXErrors(std::shared_ptr<StderrOwner> quiet);
+void handleXErrors(std::shared_ptr<StderrOwner> stderrOwner);
 
 // The display gone (the X server ended, the connection broken): Xlib would print its own
 // message and end with status 1. Instead the game ends as when a terminal goes away, with

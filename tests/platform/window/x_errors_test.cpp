@@ -67,9 +67,9 @@ HandlerRun runHoldingTheSilence(VirtualDisplay& display, const std::function<int
     dup2(err[1], STDERR_FILENO);
     for (const int fd : {err[0], err[1], ready[0], go[1]}) close(fd);
     setenv("DISPLAY", display.name().c_str(), 1);
-    const auto quiet = std::make_shared<StderrOwner>();
-    const StderrOwner::Hold silence(*quiet);
-    handleXErrors(quiet);
+    const auto stderrOwner = std::make_shared<StderrOwner>();
+    const StderrOwner::DroppingHold dropping(*stderrOwner);
+    handleXErrors(stderrOwner);
     Display* x = XOpenDisplay(display.name().c_str());
     if (x == nullptr) _exit(100);
     handleDisplayLoss();
