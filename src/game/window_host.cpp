@@ -18,7 +18,7 @@ WindowHost::WindowHost()
       sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(stderrOwner_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
-    window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);
+    window_ = sdl_.backEnds->makeWindow(waitMask_);
     audio_ = sdl_.backEnds->makeAudio();
   } else {
     window_ = std::make_unique<MissingWindow>(stderrOwner_, waitMask_, noWindowLines(sdl_));

@@ -6,10 +6,9 @@
 
 #include <memory>
 
+#include "game/sdl_module_host.h"
 #include "platform/host.h"
 #include "platform/process/stderr_owner.h"
-#include "game/sdl_module_host.h"
-#include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
 

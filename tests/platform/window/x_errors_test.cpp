@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/sdl_table_host.h"
 #include "platform/process/stderr_owner.h"
+#include "platform/sdl/host_stderr.h"
 #include "platform/window/x_errors.h"
 #include "support/x_display.h"
 
@@ -69,7 +71,7 @@ HandlerRun runHoldingTheSilence(VirtualDisplay& display, const std::function<int
     setenv("DISPLAY", display.name().c_str(), 1);
     const auto stderrOwner = std::make_shared<StderrOwner>();
     const StderrOwner::DroppingHold dropping(*stderrOwner);
-    handleXErrors(stderrOwner);
+    handleXErrors(std::make_shared<HostStderr>(hostOver(stderrOwner)));
     Display* x = XOpenDisplay(display.name().c_str());
     if (x == nullptr) _exit(100);
     handleDisplayLoss();
