@@ -81,6 +81,27 @@ GooibakStatus guarded(Work&& work) noexcept {
   }
 }
 
+// The work on a handle the program passed, as a status; GOOIBAK_INVALID for none.
+template <class Handle, class Work>
+GooibakStatus on(Handle* handle, Work&& work) noexcept {
+  if (handle == nullptr) return GOOIBAK_INVALID;
+  return guarded([&] {
+    work(*handle);
+    return GOOIBAK_OK;
+  });
+}
+
+// A handle made by `make` into `made`, as a status.
+template <class Handle, class Make>
+GooibakStatus made(Handle** made, Make&& make) noexcept {
+  if (made == nullptr) return GOOIBAK_INVALID;
+  *made = nullptr;
+  return guarded([&] {
+    *made = make();
+    return GOOIBAK_OK;
+  });
+}
+
 bool complete(const GooibakHost* host) {
   return host != nullptr && host->say != nullptr && host->startDropping != nullptr && host->stopDropping != nullptr &&
          host->release != nullptr;
@@ -99,9 +120,8 @@ struct GooibakWindow {
 namespace gooibak {
 namespace {
 
-extern "C" GooibakStatus makeSdl(const GooibakHost* host, GooibakSdl** made) {
-  if (!complete(host) || made == nullptr) return GOOIBAK_INVALID;
-  *made = nullptr;
+extern "C" GooibakStatus makeSdl(const GooibakHost* host, GooibakSdl** sdl) {
+  if (!complete(host)) return GOOIBAK_INVALID;
   std::shared_ptr<HostStderr> link;
   try {
     link = std::make_shared<HostStderr>(*host);
@@ -110,27 +130,16 @@ extern "C" GooibakStatus makeSdl(const GooibakHost* host, GooibakSdl** made) {
     return ENOMEM;
   }
   // From here on the link hands the host back whenever it goes.
-  return guarded([&] {
-    *made = new GooibakSdl{std::make_shared<SdlLife>(std::move(link))};
-    return GOOIBAK_OK;
-  });
+  return made(sdl, [&] { return new GooibakSdl{std::make_shared<SdlLife>(std::move(link))}; });
 }
 
 extern "C" GooibakStatus endSdl(GooibakSdl* sdl) {
-  if (sdl == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    delete sdl;
-    return GOOIBAK_OK;
-  });
+  return on(sdl, [](GooibakSdl& own) { delete &own; });
 }
 
-extern "C" GooibakStatus makeWindow(GooibakSdl* sdl, GooibakWindow** made) {
-  if (sdl == nullptr || made == nullptr) return GOOIBAK_INVALID;
-  *made = nullptr;
-  return guarded([&] {
-    *made = new GooibakWindow(sdl->life);
-    return GOOIBAK_OK;
-  });
+extern "C" GooibakStatus makeWindow(GooibakSdl* sdl, GooibakWindow** window) {
+  if (sdl == nullptr) return GOOIBAK_INVALID;
+  return made(window, [&] { return new GooibakWindow(sdl->life); });
 }
 
 extern "C" GooibakStatus openWindow(GooibakWindow* window) {
@@ -139,15 +148,11 @@ extern "C" GooibakStatus openWindow(GooibakWindow* window) {
 }
 
 extern "C" GooibakStatus presentFrame(GooibakWindow* window, const GooibakFrame* frame) {
-  if (window == nullptr || frame == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    window->window.present(copyOf(*frame).frame());
-    return GOOIBAK_OK;
-  });
+  if (frame == nullptr) return GOOIBAK_INVALID;
+  return on(window, [&](GooibakWindow& own) { own.window.present(copyOf(*frame).frame()); });
 }
 
 extern "C" GooibakStatus reportPointer(GooibakWindow* window, std::int32_t reporting) {
-  if (window == nullptr) return GOOIBAK_INVALID;
   MouseReporting asked = MouseReporting::Off;
   switch (reporting) {
     case GOOIBAK_POINTER_OFF: asked = MouseReporting::Off; break;
@@ -155,99 +160,69 @@ extern "C" GooibakStatus reportPointer(GooibakWindow* window, std::int32_t repor
     case GOOIBAK_POINTER_MOTION: asked = MouseReporting::Motion; break;
     default: return GOOIBAK_INVALID;
   }
-  return guarded([&] {
-    window->window.setMouseReporting(asked);
-    return GOOIBAK_OK;
-  });
+  return on(window, [&](GooibakWindow& own) { own.window.setMouseReporting(asked); });
 }
 
 extern "C" GooibakStatus restoreWindow(GooibakWindow* window) {
-  if (window == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    window->window.restore();
-    window->taken.events.clear();
-    return GOOIBAK_OK;
+  return on(window, [](GooibakWindow& own) {
+    own.window.restore();
+    own.taken.events.clear();
   });
 }
 
 extern "C" GooibakStatus waitWindow(GooibakWindow* window, std::int64_t deadline, std::uint8_t takeInput,
                                     GooibakEvent* events, std::uint32_t capacity, std::uint32_t* taken) {
-  if (window == nullptr || events == nullptr || capacity == 0 || taken == nullptr) return GOOIBAK_INVALID;
+  if (events == nullptr || capacity == 0 || taken == nullptr) return GOOIBAK_INVALID;
   *taken = 0;
-  if (!window->window.isOpen()) return GOOIBAK_INVALID;
-  return guarded([&] {
-    TakenInput& input = window->taken;
+  if (window != nullptr && !window->window.isOpen()) return GOOIBAK_INVALID;
+  return on(window, [&](GooibakWindow& own) {
+    TakenInput& input = own.taken;
     if (input.events.empty()) {
-      window->window.setSink(takeInput != 0 ? &input : nullptr);
-      input.ended(window->window.waitUntil(momentOf(deadline)));
+      own.window.setSink(takeInput != 0 ? &input : nullptr);
+      input.ended(own.window.waitUntil(momentOf(deadline)));
     }
     while (*taken < capacity && !input.events.empty()) {
       events[(*taken)++] = input.events.front();
       input.events.pop_front();
     }
-    return GOOIBAK_OK;
   });
 }
 
 extern "C" GooibakStatus wakeWindow(GooibakWindow* window) {
-  if (window == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    window->window.wake();
-    return GOOIBAK_OK;
-  });
+  return on(window, [](GooibakWindow& own) { own.window.wake(); });
 }
 
 extern "C" GooibakStatus endWindow(GooibakWindow* window) {
-  if (window == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    delete window;
-    return GOOIBAK_OK;
-  });
+  return on(window, [](GooibakWindow& own) { delete &own; });
 }
 
-extern "C" GooibakStatus makeSound(GooibakSdl* sdl, GooibakSound** made) {
-  if (sdl == nullptr || made == nullptr) return GOOIBAK_INVALID;
-  *made = nullptr;
-  return guarded([&] {
-    *made = new GooibakSound(sdl->life);
-    return GOOIBAK_OK;
-  });
+extern "C" GooibakStatus makeSound(GooibakSdl* sdl, GooibakSound** sound) {
+  if (sdl == nullptr) return GOOIBAK_INVALID;
+  return made(sound, [&] { return new GooibakSound(sdl->life); });
 }
 
 extern "C" GooibakStatus prepareSound(GooibakSound* sound) {
-  if (sound == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    sound->audio.prepare();
-    return GOOIBAK_OK;
-  });
+  return on(sound, [](GooibakSound& own) { own.audio.prepare(); });
 }
 
 extern "C" GooibakStatus changeTone(GooibakSound* sound, const GooibakTone* change) {
-  if (sound == nullptr || change == nullptr) return GOOIBAK_INVALID;
-  const std::optional<TimePoint> at = momentOf(change->at);
-  if (!at) return GOOIBAK_INVALID;
-  return guarded([&] {
-    if (change->hertz > 0.0) sound->audio.setTone(change->hertz, *at);
-    else sound->audio.silence(*at);
-    return GOOIBAK_OK;
+  if (change == nullptr || change->at == GOOIBAK_NO_DEADLINE) return GOOIBAK_INVALID;
+  const TimePoint at = *momentOf(change->at);
+  return on(sound, [&](GooibakSound& own) {
+    if (change->hertz > 0.0) own.audio.setTone(change->hertz, at);
+    else own.audio.silence(at);
   });
 }
 
 extern "C" GooibakStatus closeSound(GooibakSound* sound, std::uint8_t* stalled) {
-  if (sound == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    sound->audio.close();
-    if (stalled != nullptr) *stalled = sound->audio.stalled() ? 1 : 0;
-    return GOOIBAK_OK;
+  return on(sound, [&](GooibakSound& own) {
+    own.audio.close();
+    if (stalled != nullptr) *stalled = own.audio.stalled() ? 1 : 0;
   });
 }
 
 extern "C" GooibakStatus endSound(GooibakSound* sound) {
-  if (sound == nullptr) return GOOIBAK_INVALID;
-  return guarded([&] {
-    delete sound;
-    return GOOIBAK_OK;
-  });
+  return on(sound, [](GooibakSound& own) { delete &own; });
 }
 
 constexpr GooibakSdlModule TABLE{
