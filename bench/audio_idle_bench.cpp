@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "game/sdl_table_host.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/sdl/sdl_life.h"
 
@@ -41,7 +42,7 @@ long long processSwitches() {
 void idleAfterATone(benchmark::State& state) {
   const auto idle = std::chrono::seconds(state.range(0));
   for (auto _ : state) {
-    SdlAudio audio(std::make_shared<SdlLife>(std::make_shared<StderrOwner>()));
+    SdlAudio audio(std::make_shared<SdlLife>(std::make_shared<HostStderr>(hostOver(std::make_shared<StderrOwner>()))));
     const auto now = std::chrono::steady_clock::now;
     audio.setTone(991.0, now());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,37 +1,18 @@
 # The build token of the SDL module's boundary, made while configuring: a hash of the
-# boundary header and every project header it includes (followed to the end), the
-# compiler and its version, and the sanitizers. Both sides are built with it; a module
-# whose token differs is refused before any of its code runs. Editing one of the headers
-# configures again, so the token follows them.
+# boundary header alone. Only plain C crosses the boundary, laid out as the header says
+# on any compiler of the platform, so neither the compiler nor the sanitizers take part;
+# the header includes no header of the project's, so nothing else does. Both sides are
+# built with the token; the program calls nothing in a module whose token differs.
+# Editing the header configures again, so the token follows it.
 #   gooibak_module_token(<out-variable> <header under src/>)
-function(gooibak_module_token out root)
-  set(source ${PROJECT_SOURCE_DIR}/src)
-  set(seen)
-  set(queue ${root})
-  while(queue)
-    list(POP_FRONT queue header)
-    if(header IN_LIST seen OR NOT EXISTS ${source}/${header})
-      continue()
-    endif()
-    list(APPEND seen ${header})
-    file(STRINGS ${source}/${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
-      list(APPEND queue ${included})
-    endforeach()
-  endwhile()
-  list(SORT seen)
-  set(text "")
-  foreach(header IN LISTS seen)
-    file(READ ${source}/${header} content)
-    string(APPEND text "${header}\n${content}")
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source}/${header})
-  endforeach()
-  string(SHA256 hash "${text}")
-  string(SUBSTRING ${hash} 0 16 hash)
-  set(sanitizers none)
-  if(GOOIBAK_SANITIZE)
-    set(sanitizers address+undefined)
+function(gooibak_module_token out header)
+  set(path ${PROJECT_SOURCE_DIR}/src/${header})
+  file(STRINGS ${path} own REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  if(own)
+    message(FATAL_ERROR "${header} includes a header of the project's (${own}): the token would not follow from it alone")
   endif()
-  set(${out} "gooibak ${PROJECT_VERSION} sdl-module ${hash} ${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION} sanitizers:${sanitizers}" PARENT_SCOPE)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+  file(SHA256 ${path} hash)
+  string(SUBSTRING ${hash} 0 16 hash)
+  set(${out} "gooibak-sdl-module ${hash}" PARENT_SCOPE)
 endfunction()

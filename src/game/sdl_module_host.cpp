@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "game/sdl_module_build.h"
+#include "game/sdl_table_host.h"
 #include "platform/process/failure_message.h"
 #include "platform/process/module_loader.h"
 #include "platform/process/signals.h"
+#include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
 namespace {
@@ -49,22 +51,22 @@ SdlModule refused(std::string dutch, std::string english) {
   return module;
 }
 
-// The table the module hands back, read no further than it says it reaches and checked
-// for the build before anything in it is called.
-SdlModule fromTable(const std::string& path, const SdlModuleTable* table,
+// The table the module hands back, its token read first: nothing else in it is read or
+// called where that differs from the program's own.
+SdlModule fromTable(const std::string& path, const GooibakSdlModule* table,
                     const std::shared_ptr<StderrOwner>& stderrOwner) {
   const std::string shownPath = shownAsText(path);
-  if (table == nullptr || table->size < SDL_MODULE_TOKEN_END || table->token == nullptr) {
+  if (table == nullptr || table->token == nullptr) {
     return refused(shownPath + " geeft geen tabel van deze bouw", shownPath + " gives no table of this build");
   }
-  if (std::strcmp(table->token, SDL_MODULE_BUILD) != 0 || table->size < sizeof(SdlModuleTable)) {
+  if (std::strcmp(table->token, SDL_MODULE_BUILD) != 0) {
     const std::string theirs = quotedAsText(table->token);
     const std::string ours = quotedAsText(SDL_MODULE_BUILD);
     return refused(shownPath + " is van een andere bouw (" + theirs + "; dit programma: " + ours + ")",
                    shownPath + " is of another build (" + theirs + "; this program: " + ours + ")");
   }
   SdlModule module;
-  module.backEnds.reset(table->makeBackEnds(&stderrOwner));
+  module.backEnds = backEndsFrom(*table, stderrOwner);
   if (module.backEnds == nullptr) return refused(shownPath + " maakt niets", shownPath + " makes nothing");
   return module;
 }
@@ -81,7 +83,7 @@ void keepSoundServerFilesOut() {
 
 SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner) {
   const std::vector<std::string> places{SDL_MODULE_INSTALLED, SDL_MODULE_BESIDE};
-  const LoadedModule found = loadModule(places, SDL_MODULE_ENTRY);
+  const LoadedModule found = loadModule(places, GOOIBAK_SDL_MODULE_ENTRY);
   switch (found.outcome) {
     case LoadedModule::Outcome::Absent: {
       SdlModule module;
@@ -96,7 +98,7 @@ SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner) {
     }
     case LoadedModule::Outcome::Loaded: break;
   }
-  const auto entry = reinterpret_cast<SdlModuleEntry>(found.symbol);
+  const auto entry = reinterpret_cast<GooibakSdlModuleEntry>(found.symbol);
   return fromTable(found.path, entry(), stderrOwner);
 }
 
@@ -207,7 +209,7 @@ int MissingWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 void MissingWindow::waitUntil(std::optional<TimePoint> deadline) { sleepUntil(deadline, waitMask_); }
 
 bool MissingWindow::open() {
-  quiet_->say(lines_);
+  stderrOwner_->say(lines_);
   return false;
 }
 

@@ -7,14 +7,43 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_module.h"
+#include "platform/audio_out.h"
+#include "platform/input.h"
+#include "platform/process/stderr_owner.h"
+#include "platform/text_display.h"
 
 namespace gooibak {
+
+// The sound through SDL.
+class ModuleAudio : public AudioOut {
+ public:
+  // After close(): whether the device was left behind, stalled, with a thread of its own.
+  virtual bool stalled() const = 0;
+};
+
+// A window of its own through SDL: its screen and its input.
+class ModuleWindow : public TextDisplay, public InputPump {
+ public:
+  // Opens the window. False (and one line on standard error) without a display.
+  virtual bool open() = 0;
+};
+
+// What the module makes, all sharing the one owner of SDL's lifetime inside it; made and
+// ended by the program alone, the window and the sound before SDL's owner.
+class SdlBackEnds {
+ public:
+  virtual ~SdlBackEnds() = default;
+  // The window sets its hints of SDL here: make it before the sound's keeper can start.
+  // waitMask: the mask takeOverSignals returned; the window's wait takes the signals.
+  virtual std::unique_ptr<ModuleWindow> makeWindow(const sigset_t& waitMask) = 0;
+  virtual std::unique_ptr<ModuleAudio> makeAudio() = 0;
+};
 
 // PulseAudio's client library, finding no XDG_RUNTIME_DIR, would make a runtime folder
 // of its own: a link in the home folder's .config/pulse and a pulse-* folder in the
@@ -32,7 +61,8 @@ struct SdlModule {
 };
 
 // Loads the module from where this program lies (never from a place the environment
-// names) and makes SDL's owner in it, over `stderrOwner`.
+// names) and makes SDL's owner in it, lending it `stderrOwner`. Throws where the system
+// refuses what that needs (memory, say).
 SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner);
 
 // What -w says where there is no module to open a window with.
@@ -97,8 +127,8 @@ class SilentAudio final : public ModuleAudio {
 // it opens, and opening it fails, saying `lines`.
 class MissingWindow final : public ModuleWindow {
  public:
-  MissingWindow(std::shared_ptr<StderrOwner> quiet, const sigset_t& waitMask, std::string lines)
-      : quiet_(std::move(quiet)), waitMask_(waitMask), lines_(std::move(lines)) {}
+  MissingWindow(std::shared_ptr<StderrOwner> stderrOwner, const sigset_t& waitMask, std::string lines)
+      : stderrOwner_(std::move(stderrOwner)), waitMask_(waitMask), lines_(std::move(lines)) {}
   int videoMode() const override;
   void present(const Frame&) override {}
   void setMouseReporting(MouseReporting) override {}
@@ -108,7 +138,7 @@ class MissingWindow final : public ModuleWindow {
   bool open() override;
 
  private:
-  std::shared_ptr<StderrOwner> quiet_;
+  std::shared_ptr<StderrOwner> stderrOwner_;
   sigset_t waitMask_;
   std::string lines_;
 };

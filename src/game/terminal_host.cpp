@@ -24,7 +24,7 @@ TerminalHost::~TerminalHost() {
 }
 
 std::ostream& TerminalHost::out() { return std::cout; }
-void TerminalHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
+void TerminalHost::reportFailure(std::string_view lines) { stderrOwner_->say(lines); }
 
 bool TerminalHost::displayReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
 

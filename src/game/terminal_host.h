@@ -32,11 +32,11 @@ class TerminalHost final : public Host {
   bool soundStalled() const { return audio_.stalled(); }
 
  private:
-  std::shared_ptr<StderrOwner> quiet_ = std::make_shared<StderrOwner>();
+  std::shared_ptr<StderrOwner> stderrOwner_ = std::make_shared<StderrOwner>();
   SteadyClock clock_;
-  NcursesTerminal terminal_{*quiet_};
+  NcursesTerminal terminal_{*stderrOwner_};
   NcursesInput input_;
-  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }, *quiet_};
+  LoadedAudio audio_{[owner = stderrOwner_] { return loadSdlModule(owner); }, *stderrOwner_};
 };
 
 }  // namespace gooibak

@@ -13,15 +13,15 @@ namespace gooibak {
 // module is loaded, sets the common hints; the window sets its own; only then may the
 // sound's keeper thread start (at the audio's prepare() or the first tone).
 WindowHost::WindowHost()
-    : quiet_(std::make_shared<StderrOwner>()),
+    : stderrOwner_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(quiet_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(stderrOwner_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
-    window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);
+    window_ = sdl_.backEnds->makeWindow(waitMask_);
     audio_ = sdl_.backEnds->makeAudio();
   } else {
-    window_ = std::make_unique<MissingWindow>(quiet_, waitMask_, noWindowLines(sdl_));
+    window_ = std::make_unique<MissingWindow>(stderrOwner_, waitMask_, noWindowLines(sdl_));
     audio_ = std::make_unique<SilentAudio>();
   }
 }
@@ -32,7 +32,7 @@ WindowHost::~WindowHost() {
 }
 
 std::ostream& WindowHost::out() { return std::cout; }
-void WindowHost::reportFailure(std::string_view lines) { quiet_->say(lines); }
+void WindowHost::reportFailure(std::string_view lines) { stderrOwner_->say(lines); }
 
 bool WindowHost::openDisplay() {
   std::cout.flush();

@@ -6,10 +6,9 @@
 
 #include <memory>
 
+#include "game/sdl_module_host.h"
 #include "platform/host.h"
 #include "platform/process/stderr_owner.h"
-#include "game/sdl_module_host.h"
-#include "platform/sdl/sdl_module.h"
 
 namespace gooibak {
 
@@ -34,7 +33,7 @@ class WindowHost final : public Host {
   bool soundStalled() const { return audio_->stalled(); }
 
  private:
-  std::shared_ptr<StderrOwner> quiet_;
+  std::shared_ptr<StderrOwner> stderrOwner_;
   sigset_t waitMask_;
   SdlModule sdl_;  // its back ends none without the module
   SteadyClock clock_;

@@ -1,11 +1,14 @@
 // Where the program meets its process: standard error kept for the player, the ways out
 // that skip the destructors, a system that gives too little, and a module that is there
 // but not of use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "game/sdl_module_build.h"
 #include "support/piped_run.h"
@@ -86,11 +90,28 @@ bool driverStarted(VtermSession& s) { return s.waitForText(25, 80, "E", START); 
 
 bool atFirstQuestion(VtermSession& s) { return s.waitFor([&] { return s.rowText(25).find("Wil jij beginnen ?") != std::string::npos; }, QUESTION); }
 
+// The module as the build made it, beside the program.
+const std::string& realModule() {
+  static const std::string path = (fs::path(gooibakBinary()).parent_path() / SDL_MODULE_BESIDE).string();
+  return path;
+}
+
 std::string stderrLinkOf(pid_t pid) {
   char link[PATH_MAX] = {};
   const std::string fd = "/proc/" + std::to_string(pid) + "/fd/2";
   const ssize_t n = readlink(fd.c_str(), link, sizeof link - 1);
   return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Whether descriptor 2 of the program soon points at `target` (a start of it): looked at
+// every few milliseconds, as that shows nowhere on the terminal.
+bool pointsSoonAt(VtermSession& s, const std::string& target) {
+  const auto giveUp = std::chrono::steady_clock::now() + START;
+  while (!stderrLinkOf(s.pid()).starts_with(target)) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    s.drain(5ms);
+  }
+  return true;
 }
 
 TEST(StandardError, AFileStaysTheProgramsOwnAndAnAbortsWordsReachIt) {
@@ -171,6 +192,104 @@ TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords)
   }
 }
 
+// A copy of the program (or of the terminal driver) in a folder of its own, with what lies where it looks for its
+// module: beside it, and at the place it was installed to.
+struct ProgramCopy {
+  explicit ProgramCopy(const TempFolder& where, const std::string& from = gooibakBinary())
+      : folder(where.path() + "/games") {
+    fs::create_directories(this->folder);
+    program = this->folder + "/" + fs::path(from).filename().string();
+    fs::copy_file(from, program);
+  }
+  std::string beside() const { return folder + "/" + SDL_MODULE_BESIDE; }
+  std::string installed() const { return (fs::path(folder) / SDL_MODULE_INSTALLED).lexically_normal().string(); }
+  void put(const std::string& path, const std::string& from) const {
+    fs::create_directories(fs::path(path).parent_path());
+    if (from.empty()) {
+      std::ofstream(path) << "no module at all\n";
+    } else {
+      fs::copy_file(from, path);
+    }
+  }
+  std::string folder;
+  std::string program;
+};
+
+// A FIFO for SDL's disk driver to write the samples into. Until it is read, opening it
+// for writing waits: the sound's keeper then stays inside SDL's opening of its device,
+// holding standard error. Once read, whatever arrives is taken and thrown away.
+class SampleFifo {
+ public:
+  explicit SampleFifo(const TempFolder& folder) : path_(folder.path() + "/samples.fifo") { mkfifo(path_.c_str(), 0600); }
+  ~SampleFifo() {
+    stopping_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  SampleFifo(const SampleFifo&) = delete;
+  SampleFifo& operator=(const SampleFifo&) = delete;
+  const std::string& path() const { return path_; }
+  void startReading() {
+    fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    reader_ = std::thread([this] {
+      char buffer[8192];
+      while (!stopping_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 20) == 1 && read(fd_, buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(5ms);
+      }
+    });
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::thread reader_;
+};
+
+// The sound's module loaded in the terminal, its keeper holding standard error while SDL
+// opens its device just as the terminal is taken over: what standard error keeps during
+// the game is still written out after the terminal on the ways out past the destructors,
+// and the exit does not wait for anything on the way.
+TEST(StandardError, WithTheSoundsModuleLoadedTheWaysOutPastTheDestructorsStillWriteWhatWasKept) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"an abort", "A", ABORTED, "deliberate abort"},
+      {"exit from inside a library", "X", 1, "out of memory, says the library"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    // The driver with the module beside it, where it looks for the module.
+    const ProgramCopy copy(folder, GOOIBAK_TERMINAL_DRIVER);
+    copy.put(copy.beside(), realModule());
+    SampleFifo samples(folder);
+    VtermOptions options = underShell(":", copy.program, "sound-first");
+    options.columns = 80;
+    options.env.push_back({"SDL_AUDIODRIVER", "disk"});
+    options.env.push_back({"SDL_DISKAUDIOFILE", samples.path()});
+    VtermSession s(options);
+    ASSERT_TRUE(driverStarted(s)) << s.screenText();
+    EXPECT_EQ(stderrLinkOf(s.pid()), "/dev/null") << "the keeper holds standard error as the terminal opens";
+    samples.startReading();
+    ASSERT_TRUE(pointsSoonAt(s, "pipe:"))
+        << "kept once the keeper lets go: " << stderrLinkOf(s.pid());
+    s.sendKeys("e");
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(10).find("keys:e") != std::string::npos; }, START));
+    EXPECT_EQ(s.screenText().find("noise on standard error"), std::string::npos) << "not on the game's picture";
+    s.sendKeys(c.keys);
+    EXPECT_EQ(s.waitForExit(START), c.status) << "the way out waited";
+    EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(c.line) != std::string::npos; }, START)) << s.screenText();
+    EXPECT_NE(s.screenText().find("noise on standard error"), std::string::npos) << s.screenText();
+    EXPECT_TRUE(terminalGivenBack(s));
+    EXPECT_TRUE(s.lineModesAsFound());
+  }
+}
+
 TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGivenBack) {
   struct Case {
     const char* limits;
@@ -210,30 +329,7 @@ TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGi
   }
 }
 
-// A copy of the program in a folder of its own, with what lies where it looks for its
-// module: beside it, and at the place it was installed to.
-struct ProgramCopy {
-  explicit ProgramCopy(const TempFolder& where) : folder(where.path() + "/games") {
-    fs::create_directories(this->folder);
-    program = this->folder + "/gooibak";
-    fs::copy_file(gooibakBinary(), program);
-  }
-  std::string beside() const { return folder + "/" + SDL_MODULE_BESIDE; }
-  std::string installed() const { return (fs::path(folder) / SDL_MODULE_INSTALLED).lexically_normal().string(); }
-  void put(const std::string& path, const std::string& from) const {
-    fs::create_directories(fs::path(path).parent_path());
-    if (from.empty()) {
-      std::ofstream(path) << "no module at all\n";
-    } else {
-      fs::copy_file(from, path);
-    }
-  }
-  std::string folder;
-  std::string program;
-};
-
 TEST(Module, OneThatIsThereButDoesNotLoadOrIsOfAnotherBuildIsRefusedWithItsReason) {
-  const std::string realModule = (fs::path(gooibakBinary()).parent_path() / SDL_MODULE_BESIDE).string();
   struct Case {
     const char* name;
     std::string junkAt;     // "beside" or "installed": a file that is no module
@@ -244,17 +340,18 @@ TEST(Module, OneThatIsThereButDoesNotLoadOrIsOfAnotherBuildIsRefusedWithItsReaso
       {"a junk file beside the program", "beside", "", false, "gooibak-sdl.so laadt niet: ", "gooibak-sdl.so does not load: "},
       {"a junk file where it was installed, a good module beside", "installed", "", true,
        "gooibak-sdl.so laadt niet: ", "gooibak-sdl.so does not load: "},
+      // Both tokens named, and nothing of the module's table called.
       {"a module of another build", "", "beside", false,
-       "is van een andere bouw ('gooibak 0.0.0 sdl-module 0123456789abcdef other'; dit programma: '" +
+       "is van een andere bouw ('gooibak-sdl-module 0123456789abcdef (another build)'; dit programma: '" +
            std::string(SDL_MODULE_BUILD) + "')",
-       "is of another build ('gooibak 0.0.0 sdl-module 0123456789abcdef other'; this program: '" +
+       "is of another build ('gooibak-sdl-module 0123456789abcdef (another build)'; this program: '" +
            std::string(SDL_MODULE_BUILD) + "')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempFolder folder;
     const ProgramCopy copy(folder);
-    if (c.goodBeside) copy.put(copy.beside(), realModule);
+    if (c.goodBeside) copy.put(copy.beside(), realModule());
     if (!c.junkAt.empty()) copy.put(c.junkAt == "beside" ? copy.beside() : copy.installed(), "");
     if (!c.foreign.empty()) copy.put(copy.beside(), GOOIBAK_FOREIGN_MODULE);
     const PipedRun run = runPiped({"-w"}, {{"DISPLAY", ":0"}, {"LC_ALL", "C.UTF-8"}}, 20000, copy.program);

@@ -9,6 +9,10 @@
 //   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
 //              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
+// Started as `gooibak_terminal_driver sound-first`, it first sounds a tone, which loads the
+// SDL module, and takes the terminal over only once the module holds standard error
+// (while SDL opens its device), as a slow start of SDL meets the game's terminal.
+#include <limits.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -79,10 +84,27 @@ bool somethingWaits() {
   return sigismember(&pending, SIGTSTP) == 1 && sigismember(&pending, SIGWINCH) == 1;
 }
 
+// Whether descriptor 2 is the null device: a library's start is being dropped.
+bool stderrDropped() {
+  char link[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/fd/2", link, sizeof link - 1);
+  return n > 0 && std::string_view(link, static_cast<std::size_t>(n)) == "/dev/null";
+}
+
+// A tone, and then a wait (ten seconds at most) until the sound holds standard error.
+void soundFirst(Host& host) {
+  const TimePoint now = host.clock().now();
+  host.audio().setTone(440.0, now);
+  host.audio().silence(now + Milliseconds(50));
+  const TimePoint until = now + Milliseconds(10000);
+  while (host.clock().now() < until && !stderrDropped()) std::this_thread::sleep_for(Milliseconds(1));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   auto host = std::make_unique<TerminalHost>();
+  if (argc > 1 && std::string_view(argv[1]) == "sound-first") soundFirst(*host);
   if (!host->openDisplay()) return 2;
   TextScreen screen(host->display());
   Recorder recorder;

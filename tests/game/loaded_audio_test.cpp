@@ -39,7 +39,7 @@ class FakeBackEnds final : public SdlBackEnds {
  public:
   FakeBackEnds(testing::RecordingAudio& record, std::function<void()> prepared)
       : record_(record), prepared_(std::move(prepared)) {}
-  std::unique_ptr<ModuleWindow> makeWindow(const sigset_t&, const Clock&) override { return nullptr; }
+  std::unique_ptr<ModuleWindow> makeWindow(const sigset_t&) override { return nullptr; }
   std::unique_ptr<ModuleAudio> makeAudio() override {
     return std::make_unique<RecordingModuleAudio>(record_, prepared_);
   }

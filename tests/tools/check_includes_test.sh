@@ -32,7 +32,14 @@ case_of "a device on the process edge" devices/delay.cpp '#include "platform/pro
 case_of "the screen on the process edge" screen/drop.cpp '#include "platform/process/failure_message.h"' fail
 case_of "the game's messages from the process edge" game/options.cpp '#include "platform/process/failure_message.h"' pass
 case_of "a back end on the process edge" platform/terminal/ncurses_terminal.cpp '#include "platform/process/stderr_owner.h"' pass
-case_of "the window on the process edge" platform/window/sdl_window.cpp '#include "platform/process/signals.h"' pass
+case_of "the window on the shared messages" platform/window/window_messages.cpp '#include "platform/process/failure_message.h"' pass
+case_of "the window on the signals" platform/window/sdl_window.cpp '#include "platform/process/signals.h"' fail
+case_of "the sound on standard error's owner" platform/audio/sdl_audio.cpp '#include "platform/process/stderr_owner.h"' fail
+case_of "SDL's owner on the rescue" platform/sdl/sdl_life.cpp '#include "platform/process/rescue.h"' fail
+case_of "the module's entry on the forwarder" game/sdl_module_main.cpp '#include "platform/process/signal_forwarder.h"' fail
+case_of "the module's entry on the program's end" game/sdl_module_main.cpp '#include "platform/program_end.h"' fail
+case_of "the module's boundary on a project header" platform/sdl/sdl_module.h '#include "platform/clock.h"' fail
+case_of "the program's side of the module on the forwarder" game/sdl_table_host.cpp '#include "platform/process/signal_forwarder.h"' pass
 case_of "a back end on another" platform/window/sdl_window.cpp '#include "platform/audio/sdl_audio.h"' fail
 case_of "a device on a back end" devices/delay.cpp '#include "platform/terminal/ncurses_terminal.h"' fail
 exit $status

@@ -144,7 +144,7 @@ struct SdlAudio::Core {
       unavailable.store(true);
       return;
     }
-    const StderrOwner::Hold quiet(life->quiet());
+    const HostStderr::Dropping dropping(life->hostStderr());
     SDL_AudioSpec want{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_S16SYS;

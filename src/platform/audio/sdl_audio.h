@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/audio_out.h"
 #include "platform/clock.h"
-#include "platform/sdl/sdl_module.h"
 #include "platform/stamp_map.h"
 
 namespace gooibak {
@@ -18,7 +18,7 @@ class SdlLife;
 // there is something to play and is closed after a short silence, SDL's whole audio
 // subsystem stopped with it, so a waiting game is woken by nothing; where none can be
 // opened the speaker stays silent.
-class SdlAudio final : public ModuleAudio {
+class SdlAudio final : public AudioOut {
  public:
   explicit SdlAudio(std::shared_ptr<SdlLife> life);
   ~SdlAudio() override;
@@ -30,7 +30,8 @@ class SdlAudio final : public ModuleAudio {
   void silence(TimePoint at) override;
   void close() override;
 
-  bool stalled() const override { return stalled_; }
+  // After close(): whether the device was left behind, stalled, with a thread of its own.
+  bool stalled() const { return stalled_; }
 
  private:
   struct Core;  // what the game, the keeper and the audio callback share

@@ -33,11 +33,11 @@ bool sameTerminal(int a, int b) {
 
 }  // namespace
 
-StderrOwner::ScreenHold::ScreenHold(StderrOwner& owner, int screenFd) : owner_(owner) {
+StderrOwner::KeepingHold::KeepingHold(StderrOwner& owner, int screenFd) : owner_(owner) {
   counted_ = owner_.change(+1, 0, screenFd);
 }
 
-StderrOwner::ScreenHold::~ScreenHold() {
+StderrOwner::KeepingHold::~KeepingHold() {
   if (counted_) owner_.change(-1, 0);
 }
 

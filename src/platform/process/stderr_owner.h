@@ -7,13 +7,13 @@
 namespace gooibak {
 
 // Descriptor 2 is left as the program found it, except where it writes to a terminal:
-// - While the game's picture is on that same terminal (a ScreenHold), whatever is written
+// - While the game's picture is on that same terminal (a KeepingHold), whatever is written
 //   to descriptor 2 (a sanitizer's report, a library's complaint, std::terminate's text)
 //   goes into a pipe and is written out once the hold ends, after the terminal has been
 //   given back. The pipe is the bounded buffer: what does not fit is dropped, no writer
 //   ever waits on it, and no thread is needed to drain it.
 // - While a library starts that tells descriptor 2 what it does not find (libasound a
-//   missing card, libwayland a missing display: past SDL's log), a Hold drops it.
+//   missing card, libwayland a missing display: past SDL's log), a DroppingHold drops it.
 // Holds may come and go on any thread in any order; the first saves where descriptor 2
 // pointed and the last puts it back. The program's own messages go to the original
 // through say(), whoever holds what. A way out that skips the destructors (a library's
@@ -25,26 +25,31 @@ class StderrOwner {
   StderrOwner(const StderrOwner&) = delete;
   StderrOwner& operator=(const StderrOwner&) = delete;
 
-  // Drops what libraries write while they start, where descriptor 2 is a terminal.
-  class Hold {
+  // Drops what is written to descriptor 2 while libraries start, where descriptor 2 is a
+  // terminal.
+  class DroppingHold {
    public:
-    explicit Hold(StderrOwner& owner) : owner_(owner) { owner_.change(0, +1, -1); }
-    ~Hold() { owner_.change(0, -1); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
+    explicit DroppingHold(StderrOwner& owner) : owner_(owner) { owner_.startDropping(); }
+    ~DroppingHold() { owner_.stopDropping(); }
+    DroppingHold(const DroppingHold&) = delete;
+    DroppingHold& operator=(const DroppingHold&) = delete;
 
    private:
     StderrOwner& owner_;
   };
+  // The same without the scope, for a hold that a caller outside C++ takes and lets go:
+  // every start is followed by one stop.
+  void startDropping() { change(0, +1, -1); }
+  void stopDropping() { change(0, -1); }
 
   // Keeps what is written to descriptor 2 while the game's picture is on the terminal
   // `screenFd` and descriptor 2 writes to that same terminal; elsewhere it does nothing.
-  class ScreenHold {
+  class KeepingHold {
    public:
-    ScreenHold(StderrOwner& owner, int screenFd);
-    ~ScreenHold();
-    ScreenHold(const ScreenHold&) = delete;
-    ScreenHold& operator=(const ScreenHold&) = delete;
+    KeepingHold(StderrOwner& owner, int screenFd);
+    ~KeepingHold();
+    KeepingHold(const KeepingHold&) = delete;
+    KeepingHold& operator=(const KeepingHold&) = delete;
 
    private:
     StderrOwner& owner_;

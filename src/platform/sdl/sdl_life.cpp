@@ -10,7 +10,7 @@ void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlLife::SdlLife(std::shared_ptr<StderrOwner> quiet) : quiet_(std::move(quiet)) {
+SdlLife::SdlLife(std::shared_ptr<HostStderr> hostStderr) : hostStderr_(std::move(hostStderr)) {
   SDL_LogSetOutputFunction(discardLogMessage, nullptr);
   // The program takes its signals itself: SDL's handlers would turn Ctrl-C into an event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -22,13 +22,13 @@ SdlLife::SdlLife(std::shared_ptr<StderrOwner> quiet) : quiet_(std::move(quiet)) 
 }
 
 SdlLife::~SdlLife() {
-  const StderrOwner::Hold quiet(*quiet_);
+  const HostStderr::Dropping dropping(*hostStderr_);
   SDL_Quit();
 }
 
 bool SdlLife::start(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const StderrOwner::Hold quiet(*quiet_);
+  const HostStderr::Dropping dropping(*hostStderr_);
   if (SDL_InitSubSystem(subsystem) != 0) {
     SDL_QuitSubSystem(subsystem);
     return false;
@@ -45,7 +45,7 @@ bool SdlLife::start(std::uint32_t subsystem) {
 
 void SdlLife::stop(std::uint32_t subsystem) {
   const std::lock_guard lock(mutex_);
-  const StderrOwner::Hold quiet(*quiet_);
+  const HostStderr::Dropping dropping(*hostStderr_);
   SDL_QuitSubSystem(subsystem);
 }
 

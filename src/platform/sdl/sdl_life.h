@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/process/stderr_owner.h"
+#include "platform/sdl/host_stderr.h"
 
 namespace gooibak {
 
@@ -15,14 +15,15 @@ namespace gooibak {
 // that use SDL; the last one to let go ends SDL.
 class SdlLife {
  public:
-  explicit SdlLife(std::shared_ptr<StderrOwner> quiet);
+  explicit SdlLife(std::shared_ptr<HostStderr> hostStderr);
   ~SdlLife();
   SdlLife(const SdlLife&) = delete;
   SdlLife& operator=(const SdlLife&) = delete;
 
-  // One of SDL's subsystems (SDL_INIT_VIDEO, SDL_INIT_AUDIO), started with standard
-  // error quiet. SDL counts its subsystems without a lock, so every start and stop of the
-  // process comes through here. False when it cannot start; nothing is then to stop.
+  // One of SDL's subsystems (SDL_INIT_VIDEO, SDL_INIT_AUDIO), started with what is
+  // written to standard error dropped. SDL counts its subsystems without a lock, so every
+  // start and stop of the process comes through here. False when it cannot start; nothing
+  // is then to stop.
   // The sound driver found at the first start of the audio is the one every later start
   // takes again, without looking for one anew: the sound stops the audio between its tones
   // (an idle driver may keep a thread awake: ALSA's hotplug thread polls ten times a
@@ -30,11 +31,11 @@ class SdlLife {
   bool start(std::uint32_t subsystem);
   void stop(std::uint32_t subsystem);
 
-  StderrOwner& quiet() { return *quiet_; }
-  const std::shared_ptr<StderrOwner>& sharedQuiet() const { return quiet_; }
+  const HostStderr& hostStderr() const { return *hostStderr_; }
+  const std::shared_ptr<HostStderr>& sharedHostStderr() const { return hostStderr_; }
 
  private:
-  std::shared_ptr<StderrOwner> quiet_;
+  std::shared_ptr<HostStderr> hostStderr_;
   std::mutex mutex_;
   bool audioDriverNamed_ = false;  // the first driver found is named in SDL's hint
 };

@@ -45,10 +45,10 @@ constexpr std::size_t HOLD_BACK_BYTES = 64 * 1024;
 
 // Why the terminal cannot be used, on standard error. `error`: errno, for a problem of
 // the system's.
-void complain(StderrOwner& quiet, TerminalProblem problem, int inFd, int outFd, int error = 0) {
+void complain(StderrOwner& stderrOwner, TerminalProblem problem, int inFd, int outFd, int error = 0) {
   const std::string message =
       problemLines({problem, std::getenv("TERM"), isatty(inFd) == 1, isatty(outFd) == 1, error});
-  quiet.say(message);
+  stderrOwner.say(message);
 }
 
 // What the system ran short of when curses could not set up a screen for a description
@@ -149,7 +149,8 @@ mmask_t maskFor(MouseReporting reporting) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(StderrOwner& quiet, int inFd, int outFd) : quiet_(quiet), inFd_(inFd), outFd_(outFd) {}
+NcursesTerminal::NcursesTerminal(StderrOwner& stderrOwner, int inFd, int outFd)
+    : stderrOwner_(stderrOwner), inFd_(inFd), outFd_(outFd) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
@@ -184,7 +185,7 @@ bool NcursesTerminal::open() {
   if (problem == TerminalProblem::UnknownTerm) problem = problemOf(probeError, problem);
   if (problem != TerminalProblem::None) {
     releaseEcho();
-    complain(quiet_, problem, inFd_, outFd_, probeError);
+    complain(stderrOwner_, problem, inFd_, outFd_, probeError);
     return false;
   }
   glyphSet_ = chooseGlyphSet();
@@ -194,7 +195,7 @@ bool NcursesTerminal::open() {
     const int error = errno;
     output_.close();
     releaseEcho();
-    complain(quiet_, problemOf(error, TerminalProblem::NotATerminal), inFd_, outFd_, error);
+    complain(stderrOwner_, problemOf(error, TerminalProblem::NotATerminal), inFd_, outFd_, error);
     return false;
   }
   modesSaved_ = true;
@@ -222,12 +223,12 @@ bool NcursesTerminal::open() {
     cursesInput_ = nullptr;
     output_.close();
     releaseEcho();
-    complain(quiet_, TerminalProblem::SystemRefused, inFd_, outFd_, error);
+    complain(stderrOwner_, TerminalProblem::SystemRefused, inFd_, outFd_, error);
     return false;
   }
   // From here on only the screen writes to the terminal: what goes to standard error
   // there meanwhile is kept and shows once the terminal has been given back.
-  screenHold_.emplace(quiet_, outFd_);
+  stderrKept_.emplace(stderrOwner_, outFd_);
 
   set_term(screen_);
   armTerminalRescue(rescueFor(outFd_, savedModes_));
@@ -344,7 +345,7 @@ void NcursesTerminal::restore() {
   cursesInput_ = nullptr;
   output_.close();
   disarmTerminalRescue();
-  screenHold_.reset();
+  stderrKept_.reset();
 }
 
 void NcursesTerminal::resized() {

@@ -35,8 +35,8 @@ class NcursesTerminal final : public TextDisplay {
   };
 
   // The terminal the program reads from and writes to; what standard error takes while
-  // the game is on it is kept by `quiet` and shows once the terminal is given back.
-  explicit NcursesTerminal(StderrOwner& quiet, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+  // the game is on it is kept by `stderrOwner` and shows once the terminal is given back.
+  explicit NcursesTerminal(StderrOwner& stderrOwner, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -85,7 +85,7 @@ class NcursesTerminal final : public TextDisplay {
   void askForRoom();
   void releaseEcho();
 
-  StderrOwner& quiet_;
+  StderrOwner& stderrOwner_;
   int inFd_;
   int outFd_;
   screen* screen_ = nullptr;
@@ -96,7 +96,7 @@ class NcursesTerminal final : public TextDisplay {
   std::array<DrawnGlyph, 256> glyphs_{};
   ColourDepth depth_ = ColourDepth::None;
   BlinkShown blink_ = BlinkShown::Blinking;
-  std::optional<StderrOwner::ScreenHold> screenHold_;
+  std::optional<StderrOwner::KeepingHold> stderrKept_;
   termios savedModes_{};
   bool modesSaved_ = false;
   bool echoHeld_ = false;  // echo off before the terminal is ours; savedModes_ as found

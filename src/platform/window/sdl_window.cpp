@@ -1,8 +1,6 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,9 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "platform/program_end.h"
-#include "platform/process/stderr_owner.h"
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
@@ -25,9 +22,6 @@ namespace gooibak {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "GOOIBAK";
-// The window closed (or destroyed from outside) counts as the end of input, which is a
-// hang-up for the terminal.
-constexpr int CLOSED_STATUS = 128 + SIGHUP;
 constexpr int COLOUR_TEXT_MODE = 3;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
 // entry's icon comes from the icon theme instead.
@@ -62,8 +56,7 @@ bool looksAlike(const FrameCopy& a, const FrameCopy& b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, const Clock& clock)
-    : life_(std::move(life)), clock_(clock), forwarder_(waitMask, [this](int sig) { forward(sig); }) {
+SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const Clock& clock) : life_(std::move(life)), clock_(clock) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Drawn in software, straight to the window: a GL driver would wake threads of its own
@@ -73,37 +66,31 @@ SdlWindow::SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, co
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-SdlWindow::~SdlWindow() {
-  // A terminating signal that came too late for the game's last wait is handed on to the
-  // program's own end, not lost with the window.
-  forwarder_.stop();
-  if (forwarded_.terminating != 0) kill(getpid(), forwarded_.terminating);
-  restore();
-}
+SdlWindow::~SdlWindow() { restore(); }
 
 int SdlWindow::videoMode() const { return COLOUR_TEXT_MODE; }
 
 bool SdlWindow::open() {
   if (open_) return true;
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    life_->quiet().say(noDisplaySetMessage());
+    life_->hostStderr().say(noDisplaySetMessage());
     return false;
   }
   shape_ = pictureShapeFor(std::getenv("GOOIBAK_WINDOW_SCALE"));
   std::string problem;
   {
-    const StderrOwner::Hold quiet(life_->quiet());
+    const HostStderr::Dropping dropping(life_->hostStderr());
     problem = createWindow();
   }
   if (!problem.empty()) {
     restore();
-    life_->quiet().say(problem);
+    life_->hostStderr().say(problem);
     return false;
   }
   pixels_.assign(RASTER_BYTES, 0);
   {
-    const std::lock_guard lock(signalMutex_);
-    signalEvent_ = SDL_RegisterEvents(1);
+    const std::lock_guard lock(wakeMutex_);
+    wakeEvent_ = SDL_RegisterEvents(1);
   }
   shownSince_ = clock_.now();
   drawnValid_ = false;
@@ -114,7 +101,7 @@ bool SdlWindow::open() {
 }
 
 std::string SdlWindow::createWindow() {
-  handleXErrors(life_->sharedQuiet());
+  handleXErrors(life_->sharedHostStderr());
   const bool x11 = set("DISPLAY");
   const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
   if (!life_->start(SDL_INIT_VIDEO)) return noDisplayAnswersMessage(variable, std::getenv(variable));
@@ -208,8 +195,8 @@ void SdlWindow::setMouseReporting(MouseReporting reporting) {
 
 void SdlWindow::restore() {
   {
-    const std::lock_guard lock(signalMutex_);
-    signalEvent_ = 0;
+    const std::lock_guard lock(wakeMutex_);
+    wakeEvent_ = 0;
   }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -222,38 +209,30 @@ void SdlWindow::restore() {
   // Only now: an error on the window may come as late as the connection's end, and one
   // that says it is gone is still the window destroyed from outside.
   forgetWindow();
+  stopSayingXErrors();
   videoStarted_ = false;
   open_ = false;
 }
 
-void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
-  if (!open_) {
-    // Before the window is open (the calibration) only the clock and signals count.
-    for (;;) {
-      handleSignals();
-      std::unique_lock lock(signalMutex_);
-      if (forwarded_.any()) continue;
-      if (!deadline) {
-        signalled_.wait(lock);
-      } else if (signalled_.wait_until(lock, *deadline) == std::cv_status::timeout) {
-        return;
-      }
-    }
-  }
+WindowWaitEnd SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
+  using Why = WindowWaitEnd::Why;
   for (;;) {
-    handleSignals();
     bool delivered = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) delivered = handle(event) || delivered;
-    // A signal forwarded while the events were taken had its wake taken among them: it
-    // is looked at now, before the wait, which would not come back for it.
-    handleSignals();
+    while (SDL_PollEvent(&event) != 0) {
+      std::optional<WindowWaitEnd> end;
+      delivered = handle(event, end) || delivered;
+      if (end) return *end;
+    }
+    // A wake that came while the events were taken had its event taken among them: it
+    // ends the wait now, before SDL's wait, which would not come back for it.
+    if (takeWake()) return {Why::Woken};
     // Destroyed from outside, the window ends the game as its closing does.
-    if (watchedWindowGone()) throw ProgramEnd{CLOSED_STATUS};
-    if (delivered) return;
+    if (watchedWindowGone()) return {Why::Closed};
+    if (delivered) return {Why::Input};
     refresh();  // the blink phase may have switched
     const TimePoint now = clock_.now();
-    if (deadline && now >= *deadline) return;
+    if (deadline && now >= *deadline) return {Why::Deadline};
     // Awake only for an event, the deadline, or a blink phase switch that shows.
     std::optional<TimePoint> wake = deadline;
     // Out of sight the blink changes nothing; the picture is brought up to date when it shows.
@@ -266,18 +245,21 @@ void SdlWindow::waitUntil(std::optional<TimePoint> deadline) {
   }
 }
 
-bool SdlWindow::handle(const SDL_Event& event) {
+bool SdlWindow::handle(const SDL_Event& event, std::optional<WindowWaitEnd>& end) {
   switch (event.type) {
-    case SDL_QUIT: throw ProgramEnd{CLOSED_STATUS};
+    case SDL_QUIT: end = WindowWaitEnd{WindowWaitEnd::Why::Closed}; return false;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{CLOSED_STATUS};
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        end = WindowWaitEnd{WindowWaitEnd::Why::Closed};
+        return false;
+      }
       // Uncovered or of a new size: the same picture again, in its new place.
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
       return false;
     case SDL_KEYDOWN: {
       const WindowKey key = windowKeyFor(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.kind) {
-        case WindowKey::Kind::Signal: throw ProgramEnd{128 + key.code};
+        case WindowKey::Kind::Signal: end = WindowWaitEnd{WindowWaitEnd::Why::Signal, key.code}; return false;
         case WindowKey::Kind::FullScreen: toggleFullScreen(); return false;
         case WindowKey::Kind::None: return false;
         case WindowKey::Kind::Code: break;
@@ -320,31 +302,19 @@ bool SdlWindow::handleMouse(const SDL_Event& event) {
   return true;
 }
 
-void SdlWindow::forward(int sig) {
-  const std::lock_guard lock(signalMutex_);
-  if (isTerminatingSignal(sig)) {
-    if (forwarded_.terminating == 0) forwarded_.terminating = sig;
-  } else if (sig == SIGTSTP) {
-    forwarded_.suspend = true;
-  } else {
-    return;  // a new size means nothing to a window
-  }
-  if (signalEvent_ != 0) {
+void SdlWindow::wake() {
+  const std::lock_guard lock(wakeMutex_);
+  woken_ = true;
+  if (wakeEvent_ != 0) {
     SDL_Event event{};
-    event.type = signalEvent_;
-    SDL_PushEvent(&event);  // wakes the wait; the signal itself is taken from forwarded_
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);  // ends SDL's wait; the wake itself is taken from woken_
   }
-  signalled_.notify_all();
 }
 
-void SdlWindow::handleSignals() {
-  RecordedSignals taken;
-  {
-    const std::lock_guard lock(signalMutex_);
-    std::swap(taken, forwarded_);
-  }
-  if (taken.terminating != 0) throw ProgramEnd{128 + taken.terminating};
-  if (taken.suspend) suspendProcess();
+bool SdlWindow::takeWake() {
+  const std::lock_guard lock(wakeMutex_);
+  return std::exchange(woken_, false);
 }
 
 void SdlWindow::toggleFullScreen() {

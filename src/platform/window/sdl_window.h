@@ -1,11 +1,9 @@
 #pragma once
 // The game in a window of its own through SDL2: the 80 x 25 text screen drawn as the VGA
 // colour text mode shows it, scaled to fill the window in the monitor's shape (or by whole
-// factors), and the window's keys, mouse and close button as the program's one wait.
+// factors), and the window's keys, mouse and close button as the program's one wait. The
+// signals are the program's: it ends the wait with wake() to look at them.
 
-#include <signal.h>
-
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,9 +15,6 @@
 #include "platform/input.h"
 #include "platform/pointer_map.h"
 #include "platform/raster/sharp_scale.h"
-#include "platform/sdl/sdl_module.h"
-#include "platform/process/signal_forwarder.h"
-#include "platform/process/signals.h"
 #include "platform/text_display.h"
 #include "platform/text/cell_grid.h"
 #include "platform/window/window_fit.h"
@@ -33,34 +28,53 @@ namespace gooibak {
 
 class SdlLife;
 
-class SdlWindow final : public ModuleWindow {
+// Why a wait of the window ended.
+struct WindowWaitEnd {
+  enum class Why {
+    Input,     // input has reached the sink
+    Deadline,  // the deadline has passed
+    Woken,     // wake() was called
+    Closed,    // the window closed, or destroyed from outside
+    Signal,    // a key that stands for `signal` (Ctrl-C)
+  };
+  Why why = Why::Deadline;
+  int signal = 0;
+};
+
+class SdlWindow final : public TextDisplay {
  public:
-  // waitMask: the signal mask to wait with (see takeOverSignals). Sets the window's hints
-  // of SDL: make it before any other thread uses SDL.
-  SdlWindow(std::shared_ptr<SdlLife> life, const sigset_t& waitMask, const Clock& clock);
+  // Sets the window's hints of SDL: make it before any other thread uses SDL.
+  SdlWindow(std::shared_ptr<SdlLife> life, const Clock& clock);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool open() override;
+  // Opens the window. False (and one line on standard error) without a display.
+  bool open();
+  bool isOpen() const { return open_; }
 
   int videoMode() const override;
   void present(const Frame& frame) override;
   void setMouseReporting(MouseReporting reporting) override;
   void restore() override;
 
-  void setSink(InputSink* sink) override { sink_ = sink; }
-  void waitUntil(std::optional<TimePoint> deadline) override;
+  // Where keys and pointer reports go; none drops them.
+  void setSink(InputSink* sink) { sink_ = sink; }
+  // With the window open: until input has reached the sink, a key or the window's close
+  // ends the game, the deadline passes, or wake() is called, whichever comes first.
+  WindowWaitEnd waitUntil(std::optional<TimePoint> deadline);
+  // Ends the wait now, or the next one at once. From any thread.
+  void wake();
 
  private:
   // SDL's video, the window and its renderer: the message when one fails, else empty.
   std::string createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
   void show();     // puts the drawn picture into the window, scaled to its size
-  bool handle(const SDL_Event& event);  // true when something reached the sink
+  // Whether it reached the sink; an event that ends the wait at once says so in `end`.
+  bool handle(const SDL_Event& event, std::optional<WindowWaitEnd>& end);
   bool handleMouse(const SDL_Event& event);
-  void forward(int sig);        // on the forwarder's thread
-  void handleSignals();         // those forwarded since the last look
+  bool takeWake();
   void toggleFullScreen();
   void toggleOwnFullScreen();  // where no window manager does it
   PictureRect pictureInWindow() const;
@@ -91,13 +105,11 @@ class SdlWindow final : public ModuleWindow {
   MouseReporting reporting_ = MouseReporting::Off;
   PointerTracker tracker_;
 
-  // Signals are taken by a thread of their own and handed to the wait: as an event while
-  // SDL's events run, else through the condition.
-  std::mutex signalMutex_;
-  std::condition_variable signalled_;
-  RecordedSignals forwarded_;          // under signalMutex_
-  std::uint32_t signalEvent_ = 0;      // under signalMutex_; 0 while SDL's events do not run
-  SignalForwarder forwarder_;          // last: it calls forward() until it is gone
+  // A wake may come from another thread: it is marked, and while SDL's events run also
+  // sent as an event, which ends SDL's wait.
+  std::mutex wakeMutex_;
+  bool woken_ = false;            // under wakeMutex_
+  std::uint32_t wakeEvent_ = 0;   // under wakeMutex_; 0 while SDL's events do not run
 };
 
 }  // namespace gooibak

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/process/stderr_owner.h"
+#include "platform/sdl/host_stderr.h"
 #include "platform/window/window_messages.h"
 
 namespace gooibak {
@@ -27,7 +27,7 @@ constexpr int FIRST_EXTENSION_REQUEST = 128;
 
 struct Watch {
   std::mutex mutex;
-  std::shared_ptr<StderrOwner> quiet;  // under mutex
+  std::shared_ptr<HostStderr> hostStderr;  // under mutex
   std::atomic<unsigned long> window{0};
   std::atomic<bool> gone{false};
 };
@@ -39,12 +39,12 @@ Watch& watch() {
 }
 
 void say(const std::string& lines) {
-  std::shared_ptr<StderrOwner> quiet;
+  std::shared_ptr<HostStderr> hostStderr;
   {
     const std::lock_guard lock(watch().mutex);
-    quiet = watch().quiet;
+    hostStderr = watch().hostStderr;
   }
-  if (quiet != nullptr) quiet->say(lines);
+  if (hostStderr != nullptr) hostStderr->say(lines);
 }
 
 // Only what Xlib knows itself: a handler must not send the server a request.
@@ -93,12 +93,17 @@ XErrorMeaning meaningOfXError(int requestCode, int errorCode, unsigned long reso
   return XErrorMeaning::Fatal;
 }
 
-void handleXErrors(std::shared_ptr<StderrOwner> quiet) {
+void handleXErrors(std::shared_ptr<HostStderr> hostStderr) {
   {
     const std::lock_guard lock(watch().mutex);
-    watch().quiet = std::move(quiet);
+    watch().hostStderr = std::move(hostStderr);
   }
   XSetErrorHandler(onXError);
+}
+
+void stopSayingXErrors() {
+  const std::lock_guard lock(watch().mutex);
+  watch().hostStderr.reset();
 }
 
 void handleDisplayLoss() { XSetIOErrorHandler(onDisplayLost); }

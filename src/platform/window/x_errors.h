@@ -1,13 +1,13 @@
 #pragma once
 // What the window does with the errors the X server reports, and with the display gone.
-// Both say why on standard error through its owner, which reaches it whoever holds the
-// silence (the sound while its driver starts), in Dutch and in English.
+// Both say why on the program's standard error, which reaches it whoever holds it
+// dropping (the sound while its driver starts), in Dutch and in English.
 
 #include <memory>
 
 namespace gooibak {
 
-class StderrOwner;
+class HostStderr;
 
 // What an error the X server reports means to the game.
 enum class XErrorMeaning {
@@ -27,7 +27,10 @@ enum class XErrorMeaning {
 XErrorMeaning meaningOfXError(int requestCode, int errorCode, unsigned long resource, unsigned long window);
 
 // Installed before SDL starts its video, so SDL's own handler passes errors on to it.
-void handleXErrors(std::shared_ptr<StderrOwner> quiet);
+void handleXErrors(std::shared_ptr<HostStderr> hostStderr);
+// Once SDL's video has stopped, no error can come any more: the handlers let go of the
+// program's standard error (they stay installed, saying nothing).
+void stopSayingXErrors();
 
 // The display gone (the X server ended, the connection broken): Xlib would print its own
 // message and end with status 1. Instead the game ends as when a terminal goes away, with

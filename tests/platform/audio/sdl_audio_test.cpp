@@ -27,6 +27,7 @@
 
 #include "devices/delay.h"
 #include "devices/speaker.h"
+#include "game/sdl_table_host.h"
 #include "platform/sdl/sdl_life.h"
 #include "support/fake_host.h"
 #include "wave_analysis.h"
@@ -36,8 +37,10 @@ namespace {
 
 constexpr int RATE = 48000;
 
-// SDL's owner as a host makes it, with standard error's.
-std::shared_ptr<SdlLife> newSdl() { return std::make_shared<SdlLife>(std::make_shared<StderrOwner>()); }
+// SDL's owner as the module makes it, over the program's owner of standard error.
+std::shared_ptr<SdlLife> newSdl() {
+  return std::make_shared<SdlLife>(std::make_shared<HostStderr>(hostOver(std::make_shared<StderrOwner>())));
+}
 constexpr double SAMPLES_PER_MS = RATE / 1000.0;
 
 // The game's clock, run a little ahead of the real one: every change is made slightly

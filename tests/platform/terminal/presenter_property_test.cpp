@@ -62,7 +62,7 @@ class Screen {
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
-    terminal_ = std::make_unique<NcursesTerminal>(quiet_, slave_, slave_);
+    terminal_ = std::make_unique<NcursesTerminal>(stderrOwner_, slave_, slave_);
   }
   ~Screen() {
     terminal_.reset();
@@ -138,7 +138,7 @@ class Screen {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
-  StderrOwner quiet_;
+  StderrOwner stderrOwner_;
   std::unique_ptr<NcursesTerminal> terminal_;
 };
 

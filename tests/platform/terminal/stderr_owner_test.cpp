@@ -139,7 +139,7 @@ struct Scene {
   Pty pty;
   NcursesTerminal terminal{owner, pty.slave(), pty.slave()};
   Worker keeper;
-  std::optional<StderrOwner::Hold> keeperHold;
+  std::optional<StderrOwner::DroppingHold> keeperHold;
 };
 
 enum class Step { TerminalOpens, TerminalGivenBack, KeeperQuiets, KeeperDone };
@@ -179,8 +179,8 @@ TEST(StderrOwner, OnTheGamesOwnTerminalWhatIsWrittenDuringTheGameShowsAfterItInE
     std::vector<std::string> kept, dropped, said;
     for (std::size_t i = 0; i < order.steps.size(); ++i) {
       take(scene, order.steps[i], terminalOpen);
-      const bool quiet = scene.keeperHold.has_value();
-      const Points expected = quiet ? Points::Null : terminalOpen ? Points::Pipe : Points::Terminal;
+      const bool dropping = scene.keeperHold.has_value();
+      const Points expected = dropping ? Points::Null : terminalOpen ? Points::Pipe : Points::Terminal;
       EXPECT_EQ(whereStderrPoints(), expected) << "after step " << i;
       // As a library or a sanitizer would: straight to descriptor 2.
       const std::string line = "written after step " + std::to_string(i) + "\n";

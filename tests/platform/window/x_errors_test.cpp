@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/sdl_table_host.h"
 #include "platform/process/stderr_owner.h"
+#include "platform/sdl/host_stderr.h"
 #include "platform/window/x_errors.h"
 #include "support/x_display.h"
 
@@ -67,9 +69,9 @@ HandlerRun runHoldingTheSilence(VirtualDisplay& display, const std::function<int
     dup2(err[1], STDERR_FILENO);
     for (const int fd : {err[0], err[1], ready[0], go[1]}) close(fd);
     setenv("DISPLAY", display.name().c_str(), 1);
-    const auto quiet = std::make_shared<StderrOwner>();
-    const StderrOwner::Hold silence(*quiet);
-    handleXErrors(quiet);
+    const auto stderrOwner = std::make_shared<StderrOwner>();
+    const StderrOwner::DroppingHold dropping(*stderrOwner);
+    handleXErrors(std::make_shared<HostStderr>(hostOver(stderrOwner)));
     Display* x = XOpenDisplay(display.name().c_str());
     if (x == nullptr) _exit(100);
     handleDisplayLoss();
