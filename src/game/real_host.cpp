@@ -8,14 +8,13 @@
 
 #include "game/terminal_host.h"
 #include "game/window_host.h"
+#include "platform/exit_status.h"
 #include "platform/process/failure_message.h"
 #include "platform/process/signal_forwarder.h"
 
 namespace gooibak {
 namespace {
 
-// The end of a run that the system cut short (a thread, memory refused).
-constexpr int SYSTEM_FAILURE_STATUS = 2;
 
 // RunHost: a host of a real run, with soundStalled().
 template <class RunHost>
@@ -30,11 +29,11 @@ template <class RunHost>
   } catch (const std::exception& e) {
     // The host is gone: the terminal has been given back and standard error is its own.
     failure = systemFailureLines(reasonOf(e));
-    status = SYSTEM_FAILURE_STATUS;
+    status = exit_status::CANNOT_PLAY;  // the system cut the run short (a thread, memory refused)
   }
   if (!failure.empty()) std::fputs(failure.c_str(), stderr);
   // A signal that came after the last wait still ends the program as it asks.
-  if (const int sig = takePendingTerminatingSignal(); sig != 0) status = 128 + sig;
+  if (const int sig = takePendingTerminatingSignal(); sig != 0) status = exit_status::signalled(sig);
   if (!stalled) std::exit(status);
   std::cout.flush();
   std::fflush(stdout);

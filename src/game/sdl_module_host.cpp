@@ -27,7 +27,6 @@ constexpr std::string_view ABSENT_ENGLISH =
 // What the terminal game keeps to say after the game, where the module is refused.
 constexpr std::string_view NO_SOUND_DUTCH = "geen geluid: ";
 constexpr std::string_view NO_SOUND_ENGLISH = "no sound: ";
-constexpr int COLOUR_TEXT_MODE = 3;
 // PulseAudio's system-wide server, which needs no runtime folder of the user's.
 constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/exit_status.h"
 #include "platform/process/signal_forwarder.h"
 #include "platform/process/signals.h"
 #include "platform/program_end.h"
@@ -20,10 +21,6 @@
 namespace gooibak {
 namespace {
 
-constexpr int COLOUR_TEXT_MODE = 3;
-// The window closed (or destroyed from outside) counts as the end of input, which is a
-// hang-up for the terminal.
-constexpr int CLOSED_STATUS = 128 + SIGHUP;
 // What one call of the window's wait hands back at most.
 constexpr std::size_t EVENTS_AT_ONCE = 64;
 
@@ -185,8 +182,9 @@ class TableWindow final : public ModuleWindow {
   // True when it reached the sink; the window's end ends the game.
   bool deliver(const GooibakEvent& event) {
     switch (event.kind) {
-      case GOOIBAK_EVENT_CLOSED: throw ProgramEnd{CLOSED_STATUS};
-      case GOOIBAK_EVENT_SIGNAL_KEY: throw ProgramEnd{128 + event.code};
+      // The window closed (or destroyed from outside) is the end of input, a hang-up.
+      case GOOIBAK_EVENT_CLOSED: throw ProgramEnd{exit_status::HANG_UP};
+      case GOOIBAK_EVENT_SIGNAL_KEY: throw ProgramEnd{exit_status::signalled(event.code)};
       case GOOIBAK_EVENT_KEY:
         if (sink_ == nullptr) return false;
         sink_->key(event.code);
@@ -223,7 +221,7 @@ class TableWindow final : public ModuleWindow {
       const std::lock_guard lock(signalMutex_);
       std::swap(taken, forwarded_);
     }
-    if (taken.terminating != 0) throw ProgramEnd{128 + taken.terminating};
+    if (taken.terminating != 0) throw ProgramEnd{exit_status::signalled(taken.terminating)};
     if (taken.suspend) suspendProcess();
   }
 

@@ -32,6 +32,10 @@ struct Frame {
   PointerShape pointerShape;
 };
 
+// The PC's video mode numbers for the text screens the displays show.
+inline constexpr int COLOUR_TEXT_MODE = 3;
+inline constexpr int MONOCHROME_TEXT_MODE = 7;
+
 enum class MouseReporting {
   Off,      // no mouse reports at all
   Presses,  // button presses and releases

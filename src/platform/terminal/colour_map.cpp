@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/text_display.h"
+
 namespace gooibak {
 namespace {
 
@@ -101,7 +103,7 @@ std::optional<std::string> directVariantName(std::string_view term) {
   return std::string(term) + "-direct";
 }
 
-int videoModeFor(ColourDepth depth) { return depth == ColourDepth::None ? 7 : 3; }
+int videoModeFor(ColourDepth depth) { return depth == ColourDepth::None ? MONOCHROME_TEXT_MODE : COLOUR_TEXT_MODE; }
 
 int cursesColour(int pcColour) {
   // PC order is blue-green-red in bits 0..2, curses (ANSI) order red-green-blue.

@@ -22,7 +22,6 @@ namespace gooibak {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "GOOIBAK";
-constexpr int COLOUR_TEXT_MODE = 3;
 // The window's own icon, for the window manager's frame and task switcher; the desktop
 // entry's icon comes from the icon theme instead.
 constexpr int WINDOW_ICON_SIZE = 64;

@@ -12,16 +12,13 @@
 #include <mutex>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/sdl/host_stderr.h"
 #include "platform/window/window_messages.h"
 
 namespace gooibak {
 namespace {
 
-// As Xlib's own handler ends the program.
-constexpr int X_ERROR_STATUS = 1;
-// A lost display counts as the end of input, as a hang-up does for the terminal.
-constexpr int DISPLAY_LOST_STATUS = 128 + SIGHUP;
 // Requests below this are the core protocol's, named in Xlib's error database.
 constexpr int FIRST_EXTENSION_REQUEST = 128;
 
@@ -73,14 +70,15 @@ int onXError(Display* display, XErrorEvent* error) {
   if (w.gone.load()) return 0;
   say(xErrorMessage(DisplayString(display), reportOf(display, *error)));
   // Other threads may be inside SDL: nothing of the process is torn down under them.
-  _exit(X_ERROR_STATUS);
+  _exit(exit_status::X_PROTOCOL_ERROR);
 }
 
 // Xlib ends the program itself if this returns, so it never does. Whatever thread met the
 // broken connection gets here; the others are not waited for.
 [[noreturn]] int onDisplayLost(Display* /*display*/) {
   say(displayLostMessage(std::getenv("DISPLAY")));
-  _exit(DISPLAY_LOST_STATUS);
+  // A lost display counts as the end of input, as a hang-up does for the terminal.
+  _exit(exit_status::HANG_UP);
 }
 
 }  // namespace
