@@ -10,10 +10,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "game/sdl_module_build.h"
 #include "support/piped_run.h"
@@ -168,6 +170,74 @@ TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords)
     }
     EXPECT_TRUE(terminalGivenBack(s));
     EXPECT_TRUE(s.lineModesAsFound());
+  }
+}
+
+// The screen as `clear` leaves it: every cell blank in the terminal's own colours, the
+// cursor shown; the first `wordRows` rows may hold words (kept from standard error), in
+// those colours too, and the cursor stands below them at the left.
+::testing::AssertionResult leftCleared(const VtermSession& s, int wordRows) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const VtermCell cell = s.cell(row, column);
+      const VtermCellColours colours = s.cellColours(row, column);
+      const bool plain = colours.fg.kind == VtermColour::Kind::Default &&
+                         colours.bg.kind == VtermColour::Kind::Default && !cell.bold && !cell.blink && !cell.reverse;
+      if (!plain || (row > wordRows && cell.ch != 0 && cell.ch != U' ')) {
+        return ::testing::AssertionFailure() << "not cleared at " << row << "," << column << ":\n" << s.screenText();
+      }
+    }
+  }
+  if (!s.cursorVisible()) return ::testing::AssertionFailure() << "the cursor is hidden";
+  if (s.cursor() != std::pair{wordRows + 1, 1}) {
+    return ::testing::AssertionFailure() << "the cursor at " << s.cursor().first << "," << s.cursor().second;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The Linux console has no alternate screen and clears in the current background: every
+// way out, the rescue past the destructors among them, leaves it cleared.
+TEST(WayOut, WithoutAnAlternateScreenEveryWayOutLeavesTheScreenCleared) {
+  struct Case {
+    const char* name;
+    bool driver;  // the terminal driver, else the game
+    std::function<void(VtermSession&)> end;
+    int status;
+    int wordRows;
+  } cases[] = {
+      {"e n", false,
+       [](VtermSession& s) {
+         s.sendKeys("e");
+         ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", START)) << s.screenText();
+         s.sendKeys("n");
+       },
+       0, 0},
+      {"Ctrl-C while a stone falls", false,
+       [](VtermSession& s) {
+         s.sendKeys("4");
+         s.drain(300ms);
+         s.sendKeys("\x03");
+       },
+       128 + SIGINT, 0},
+      {"SIGTERM", false, [](VtermSession& s) { s.signal(SIGTERM); }, TERMINATED, 0},
+      {"an abort, with the words kept", true, [](VtermSession& s) { s.sendKeys("eA"); }, ABORTED, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtermOptions options = c.driver ? driver() : VtermOptions{.args = {"-s", "-m"}};
+    options.term = "linux";
+    VtermSession s(options);
+    if (c.driver) {
+      ASSERT_TRUE(driverStarted(s)) << s.screenText();
+    } else {
+      ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", QUESTION)) << s.screenText();
+      s.sendKeys("j");
+      ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 1", START)) << s.screenText();
+    }
+    c.end(s);
+    EXPECT_EQ(s.waitForExit(START), c.status);
+    EXPECT_TRUE(leftCleared(s, c.wordRows));
+    EXPECT_TRUE(terminalGivenBack(s));
   }
 }
 

@@ -69,19 +69,38 @@ TerminalProblem problemOf(int error, TerminalProblem otherwise) {
   return systemRefused(error) ? TerminalProblem::SystemRefused : otherwise;
 }
 
+// A string capability of the loaded description; none where it has none.
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] == '\0' ? nullptr : value;
+}
+
+// How the screen is left on a terminal without an alternate screen (the Linux console):
+// the picture would stay behind, and one that clears in the current colours (bce) would
+// keep the board's blue. So it is cleared as `clear` does, in the terminal's own colours
+// (reset first), the cursor shown at the top left. Nothing where the alternate screen
+// brings the screen found back.
+std::string clearedScreenBytes() {
+  if (capability("rmcup") != nullptr) return {};
+  std::string bytes;
+  for (const char* name : {"sgr0", "op", "clear", "cnorm"}) {
+    if (const char* value = capability(name)) bytes += value;
+  }
+  return bytes;
+}
+
 // What gives the terminal back where curses cannot be called any more (rescue.h): the
 // bytes that end every mode the game switches on, after a CAN that ends whatever sequence
-// was cut off in the middle.
-TerminalRescue rescueFor(int fd, const termios& modes) {
+// was cut off in the middle, and on a new line or on a cleared screen.
+TerminalRescue rescueFor(int fd, const termios& modes, std::string_view cleared) {
   TerminalRescue rescue;
   rescue.fd = fd;
   rescue.modes = modes;
   std::string bytes = "\x18\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l\x1b[?2004l";
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+    if (const char* value = capability(name)) bytes += value;
   }
-  bytes += "\r\n";
+  bytes += cleared.empty() ? std::string_view("\r\n") : cleared;
   rescue.setBytes(bytes);
   return rescue;
 }
@@ -226,7 +245,8 @@ bool NcursesTerminal::open() {
   screenHold_.emplace(quiet_, outFd_);
 
   set_term(screen_);
-  armTerminalRescue(rescueFor(outFd_, savedModes_));
+  clearedScreen_ = clearedScreenBytes();
+  armTerminalRescue(rescueFor(outFd_, savedModes_, clearedScreen_));
   // The game's modes take over from here; restore() puts back the ones found.
   echoHeld_ = false;
   for (int code = 0; code < static_cast<int>(glyphs_.size()); ++code) {
@@ -294,8 +314,9 @@ void NcursesTerminal::setGameModes() {
 }
 
 // The one way the terminal is given back, for good or for a stop: every mode the game
-// switched on is switched off, the screen and the modes found are put back. Bounded: a
-// terminal that does not read loses the last bytes rather than keeping the program.
+// switched on is switched off, the screen and the modes found are put back (a screen with
+// no alternate one cleared). Bounded: a terminal that does not read loses the last bytes
+// rather than keeping the program.
 void NcursesTerminal::leave(std::string_view after) {
   if (!open_ || left_) return;
   left_ = true;
@@ -305,6 +326,7 @@ void NcursesTerminal::leave(std::string_view after) {
   endwin();
   output_.append(PASTE_OFF);
   output_.append(after);
+  output_.append(clearedScreen_);
   output_.sendAll(EXIT_FLUSH_LIMIT);
   if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/frame_copy.h"
@@ -110,6 +111,7 @@ class NcursesTerminal final : public TextDisplay {
   MouseEncoding mouseEncoding_ = MouseEncoding::None;
   std::optional<WindowSize> sizeAsked_;  // the size the window was asked for, until given back
   WindowSize sizeFound_;
+  std::string clearedScreen_;  // how the screen is left where no alternate screen takes it back
 };
 
 }  // namespace gooibak
