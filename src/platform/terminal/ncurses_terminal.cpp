@@ -291,6 +291,7 @@ std::optional<WindowSize> NcursesTerminal::windowSize() const {
 // terminals open one row short.
 void NcursesTerminal::askForRoom() {
   if (sizeAsked_ || !resizeRequestsAllowed(std::getenv("GOOIBAK_RESIZE"))) return;
+  if (inKonsole([](const char* name) -> const char* { return std::getenv(name); })) return;
   const std::optional<WindowSize> found = windowSize();
   const std::optional<WindowSize> wanted = found ? sizeToAskFor(*found) : std::nullopt;
   if (!wanted) return;
