@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cwchar>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/blink_pace.h"
 #include "platform/process/rescue.h"
 #include "platform/terminal/curses_colours.h"
 #include "platform/terminal/glyph_set.h"
@@ -268,6 +270,7 @@ bool NcursesTerminal::open() {
   const CursesColours colours = startColours();
   depth_ = colours.depth;
   blink_ = colours.blink;
+  openedAt_ = std::chrono::steady_clock::now();
   open_ = true;
   left_ = false;
   onScreenValid_ = false;
@@ -377,6 +380,16 @@ void NcursesTerminal::outputMoved() {
   if (heldBack_ && output_.pending() <= HOLD_BACK_BYTES) show(heldBackFull_);
 }
 
+std::optional<TimePoint> NcursesTerminal::nextRedrawAt() const {
+  if (!open_ || left_ || heldBack_) return std::nullopt;
+  return blinkSwitchAt_;
+}
+
+void NcursesTerminal::redrawIfDue() {
+  const std::optional<TimePoint> due = nextRedrawAt();
+  if (due && std::chrono::steady_clock::now() >= *due) show(false);
+}
+
 void NcursesTerminal::present(const Frame& frame) {
   latest_ = FrameCopy::of(frame);
   if (open_ && !left_) show(false);
@@ -395,6 +408,7 @@ void NcursesTerminal::show(bool full) {
     return;
   }
   heldBack_ = heldBackFull_ = false;
+  blinkSwitchAt_.reset();
   if (!fits()) {
     showTooSmall(full);
     return;
@@ -411,6 +425,7 @@ void NcursesTerminal::show(bool full) {
     Cell& under = target.at(latest_.pointer->row, latest_.pointer->column);
     under = latest_.pointerShape.over(under);
   }
+  if (blink_ == BlinkShown::Drawn) drawBlinkPhase(target);
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
       const Cell cell = target.at(row, column);
@@ -422,6 +437,23 @@ void NcursesTerminal::show(bool full) {
   placeCursor();
   wnoutrefresh(stdscr);
   send();
+}
+
+// The blinking cells as the phase of this moment shows them, on a terminal that cannot
+// blink: themselves, or blanks in their background colour.
+void NcursesTerminal::drawBlinkPhase(CellGrid& target) {
+  const auto since = std::chrono::steady_clock::now() - openedAt_;
+  const bool glyphsShown = blinkPhaseAt(since);
+  bool blinks = false;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      Cell& cell = target.at(row, column);
+      if (!cell.blink()) continue;
+      blinks = true;
+      if (!glyphsShown) cell = blinkedOff(cell);
+    }
+  }
+  if (blinks) blinkSwitchAt_ = openedAt_ + nextBlinkSwitchAfter(since);
 }
 
 void NcursesTerminal::send() {
