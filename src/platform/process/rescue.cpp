@@ -60,8 +60,7 @@ void knowTheStack() {
   if (!reach) return;
   const std::string lines = stackExhaustedLines(reach->limit);
   if (lines.size() > sizeof stackMessage) return;
-  std::memcpy(stackMessage, lines.data(), lines.size());
-  stackMessageLength = lines.size();
+  stackMessageLength = lines.copy(stackMessage, sizeof stackMessage);
   stackReach = *reach;
   stackReachKnown = true;
 }
