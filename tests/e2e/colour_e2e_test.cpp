@@ -3,14 +3,18 @@
 // or where the terminal has no more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game_timing.h"
 #include "play_steps.h"
+#include "platform/blink_pace.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/text/text_colour.h"
 #include "support/board_text.h"
@@ -38,6 +42,7 @@ struct Mode {
   std::string term;
   Env env;
   Look look;
+  bool blinkDrawn = false;  // the terminal cannot blink: what blinks is drawn, glyph and blank in turn
 };
 
 // Names the mode in test names instead of its bytes.
@@ -62,8 +67,8 @@ const Mode MODES[] = {
     // xterm-direct has only the eight ANSI colours below its packed RGB values.
     {"XtermDirectPaletteTerminal", "xterm-direct", withEnv({{"GOOIBAK_PALETTE", "terminal"}}), Look::Ansi8},
     // The Linux console and PuTTY: descriptions that leave the size to the system.
-    {"Linux", "linux", withEnv({}), Look::Ansi8},
-    {"Linux16", "linux-16color", withEnv({}), Look::Ansi8},
+    {"Linux", "linux", withEnv({}), Look::Ansi8, true},
+    {"Linux16", "linux-16color", withEnv({}), Look::Ansi8, true},
     {"Putty", "putty", withEnv({}), Look::Ansi8},
     {"Putty256", "putty-256color", withEnv({}), Look::Nearest256},
     {"ScreenPutty", "screen.putty", withEnv({}), Look::Ansi8},
@@ -105,8 +110,10 @@ Rgb shownRgb(const VtermColour& c) {
 }
 
 // The cell in PC colour `pc` (blink bit included) on PC background `background`, as the mode
-// draws it: "" when it does, else what differs.
-std::string lookDifference(const VtermSession& s, Look look, int row, int column, int pc, int background) {
+// draws it: "" when it does, else what differs. Where the blink is drawn, no cell has the
+// blink attribute.
+std::string lookDifference(const VtermSession& s, Look look, int row, int column, int pc, int background,
+                           bool blinkDrawn = false) {
   const VtermCellColours colours = s.cellColours(row, column);
   const VtermCell cell = s.cell(row, column);
   const int foreground = pc & 15;
@@ -114,7 +121,7 @@ std::string lookDifference(const VtermSession& s, Look look, int row, int column
   if (!(colours.fg == expectedColour(look, foreground))) return "foreground" + where + describe(colours.fg);
   if (!(colours.bg == expectedColour(look, background))) return "background" + where + describe(colours.bg);
   if (cell.bold != (look == Look::Ansi8 && foreground >= 8)) return "bold" + where;
-  if (cell.blink != ((pc & colour::BLINK) != 0)) return "blink" + where;
+  if (cell.blink != ((pc & colour::BLINK) != 0 && !blinkDrawn)) return "blink" + where;
   if (cell.reverse) return "reverse" + where;
   return "";
 }
@@ -130,20 +137,24 @@ class Colours : public ::testing::TestWithParam<Mode> {
     return o;
   }
   Look look() const { return GetParam().look; }
+  bool blinkDrawn() const { return GetParam().blinkDrawn; }
+  std::string difference(const VtermSession& s, int row, int column, int pc, int background) const {
+    return lookDifference(s, look(), row, column, pc, background, blinkDrawn());
+  }
 };
 
 TEST_P(Colours, EverySixteenBlinkAndThePointerOnTheTerminalLayer) {
   VtermSession s(options({}, GOOIBAK_TERMINAL_DRIVER));
   ASSERT_TRUE(settledOn(s, 25, 80, "E", STEP)) << s.screenText();
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(lookDifference(s, look(), 3, 1 + pc, pc, colour::BLUE), "") << pc;
-  EXPECT_EQ(lookDifference(s, look(), 3, 17, colour::LIGHT_RED + colour::BLINK, colour::BLUE), "");
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(difference(s, 3, 1 + pc, pc, colour::BLUE), "") << pc;
+  EXPECT_EQ(difference(s, 3, 17, colour::LIGHT_RED + colour::BLINK, colour::BLUE), "");
 
   // The pointer over a yellow blank on blue: blue (14 ^ 15) on brown (1 ^ 7).
   s.sendKeys("m");
   ASSERT_TRUE(s.waitFor([&] { return s.mouseMode() == 3; }, STEP));
   s.mouseMove(5, 7);
   ASSERT_TRUE(settledOn(s, 11, 1, "pointer 5,7 --", STEP)) << s.rowText(11);
-  EXPECT_EQ(lookDifference(s, look(), 5, 7, colour::BLUE, colour::BROWN), "");
+  EXPECT_EQ(difference(s, 5, 7, colour::BLUE, colour::BROWN), "");
   EXPECT_EQ(s.cellColours(5, 8).bg, expectedColour(look(), colour::BLUE));
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(STEP), 0);
@@ -157,7 +168,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
 
   VtermSession s(options({"-s", "-g", "-m"}));
   ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
-  EXPECT_EQ(lookDifference(s, look(), 25, 25, colour::WHITE, colour::BLUE), "");
+  EXPECT_EQ(difference(s, 25, 25, colour::WHITE, colour::BLUE), "");
   s.sendKeys("j");
   ASSERT_TRUE(s.waitForText(12, 59, "Beurt: 1", STEP)) << s.screenText();
   std::string keys;
@@ -165,6 +176,22 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
   s.sendKeys(keys);
   ASSERT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
   ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+  // Where the blink is drawn, the stones that blink are those blank while the blinking
+  // result is; then everything is read with the glyphs shown (the result, on the last
+  // row, is drawn last).
+  std::set<std::pair<int, int>> blankInTheOtherPhase;
+  if (blinkDrawn()) {
+    ASSERT_TRUE(s.waitFor([&] { return s.cell(25, 26).ch != U'J'; }, STEP)) << s.screenText();
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        const auto [textRow, textColumn] = boardCellOnScreen(row, column);
+        if (game.rules.cell(row, column) != EMPTY && s.cell(textRow, textColumn).ch != FULL_BLOCK) {
+          blankInTheOtherPhase.insert({row, column});
+        }
+      }
+    }
+    ASSERT_TRUE(s.waitForText(25, 25, " Jij wint!!! ", STEP)) << s.screenText();
+  }
 
   struct Place {
     const char* what;
@@ -187,7 +214,7 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
       {"result", 25, 26, colour::LIGHT_RED + colour::BLINK},
       {"Nog een keer ?", 6, 23, colour::WHITE},
   };
-  for (const Place& p : places) EXPECT_EQ(lookDifference(s, look(), p.row, p.column, p.pc, colour::BLUE), "") << p.what;
+  for (const Place& p : places) EXPECT_EQ(difference(s, p.row, p.column, p.pc, colour::BLUE), "") << p.what;
 
   // Every stone on the board in its side's colour; the winning four blink.
   int blinking = 0;
@@ -196,11 +223,12 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
       const Piece piece = game.rules.cell(row, column);
       if (piece == EMPTY) continue;
       const auto [textRow, textColumn] = boardCellOnScreen(row, column);
-      const bool blinks = s.cell(textRow, textColumn).blink;
+      const bool blinks =
+          blinkDrawn() ? blankInTheOtherPhase.count({row, column}) == 1 : s.cell(textRow, textColumn).blink;
       blinking += blinks ? 1 : 0;
       const int pc = (piece == HUMAN ? colour::LIGHT_RED : colour::LIGHT_CYAN) + (blinks ? colour::BLINK : 0);
       EXPECT_EQ(s.cell(textRow, textColumn).ch, FULL_BLOCK);
-      EXPECT_EQ(lookDifference(s, look(), textRow, textColumn, pc, colour::BLUE), "") << column << "," << row;
+      EXPECT_EQ(difference(s, textRow, textColumn, pc, colour::BLUE), "") << column << "," << row;
       EXPECT_TRUE(!blinks || piece == HUMAN) << column << "," << row;
     }
   }
@@ -216,6 +244,82 @@ TEST_P(Colours, BoardFrameStonesBannerAndMessagesOfAWonGame) {
 
   s.sendKeys("n");
   EXPECT_EQ(s.waitForExit(STEP), 0);
+}
+
+// The Linux console cannot blink: it shows the blink attribute as a bright background,
+// which a full-block stone hides. There the winning four are drawn blinking, the stone and
+// a blank in its background in turn, at the pace of the PC's text blink; the other stones
+// stand still, and no cell has the blink attribute.
+TEST(ConsoleBlink, TheWinningFourAlternateBetweenStoneAndBlankAtThePcsPace) {
+  const RulesGame start = startGame('j');
+  const auto win = findMoves(start, [](const RulesGame& g) { return g.outcome == Outcome::HumanWins; }, 8);
+  ASSERT_TRUE(win);
+  const RulesGame game = play(start, *win);
+  std::string keys;
+  for (const int column : *win) keys += static_cast<char>('0' + column);
+  constexpr auto PHASE = std::chrono::duration_cast<std::chrono::microseconds>(BLINK_SWITCH_PERIOD);
+  constexpr int SWITCHES = 9;
+
+  for (const char* term : {"linux", "linux-16color"}) {
+    SCOPED_TRACE(term);
+    VtermSession s({.args = {"-s", "-g", "-m"}, .term = term});
+    ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", FIRST_QUESTION)) << s.screenText();
+    s.sendKeys("j");
+    ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 1", STEP)) << s.screenText();
+    s.sendKeys(keys);
+    ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", STEP)) << s.screenText();
+
+    // The result, on the last row, is drawn last: once it has switched, so has the board.
+    const auto resultShown = [&] { return s.cell(25, 26).ch == U'J'; };
+    std::vector<std::pair<int, int>> stones;
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        if (game.rules.cell(row, column) != EMPTY) stones.push_back({row, column});
+      }
+    }
+    std::set<std::pair<int, int>> winning;
+    std::vector<std::chrono::steady_clock::time_point> switched;
+    for (int phase = 0; phase <= SWITCHES; ++phase) {
+      const bool shown = phase == 0 ? resultShown() : !resultShown();
+      if (phase > 0) {
+        ASSERT_TRUE(s.waitFor([&] { return resultShown() == shown; }, STEP)) << "switch " << phase;
+        switched.push_back(std::chrono::steady_clock::now());
+      }
+      std::set<std::pair<int, int>> blank;
+      for (const auto& [row, column] : stones) {
+        const auto [textRow, textColumn] = boardCellOnScreen(row, column);
+        const VtermCell cell = s.cell(textRow, textColumn);
+        EXPECT_FALSE(cell.blink) << row << "," << column;
+        EXPECT_EQ(s.cellColours(textRow, textColumn).bg.index, ansiIndex(colour::BLUE)) << row << "," << column;
+        if (cell.ch == FULL_BLOCK) continue;
+        EXPECT_TRUE(cell.ch == 0 || cell.ch == U' ') << row << "," << column;
+        blank.insert({row, column});
+      }
+      if (shown) {
+        EXPECT_TRUE(blank.empty()) << "the stones all stand while the result shows";
+      } else if (winning.empty()) {
+        winning = blank;
+      } else {
+        EXPECT_EQ(blank, winning) << "the same four at every switch";
+      }
+    }
+    EXPECT_EQ(winning.size(), 4u);
+    for (const auto& [row, column] : winning) EXPECT_EQ(game.rules.cell(row, column), HUMAN) << row << "," << column;
+
+    // Each phase as long as the PC's: late wake-ups shift a switch, never the pace.
+    std::vector<std::chrono::microseconds> phases;
+    for (std::size_t i = 1; i < switched.size(); ++i) {
+      phases.push_back(std::chrono::duration_cast<std::chrono::microseconds>(switched[i] - switched[i - 1]));
+    }
+    std::sort(phases.begin(), phases.end());
+    const std::chrono::microseconds median = phases[phases.size() / 2];
+    RecordProperty(std::string(term) + "_blink_phase_median_us", std::to_string(median.count()));
+    EXPECT_GT(median, PHASE * 4 / 5) << median.count();
+    EXPECT_LT(median, PHASE * 6 / 5) << median.count();
+    EXPECT_GT(phases.front(), PHASE / 2) << "never faster: " << phases.front().count();
+    s.sendKeys("n");
+    EXPECT_EQ(s.waitForExit(STEP), 0);
+  }
 }
 
 // The test terminal's own repair, wherever the program's output is cut into chunks.

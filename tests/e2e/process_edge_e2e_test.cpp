@@ -13,11 +13,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "game/sdl_module_build.h"
 #include "support/piped_run.h"
@@ -78,6 +81,14 @@ VtermOptions underShell(const std::string& limits, const std::string& program, c
   options.columns = WIDE;
   options.env = {{"LC_ALL", "C.UTF-8"}};
   return options;
+}
+
+// The beginnings of the two lines that name a stack limit of `kilobytes` used up.
+std::string stackDutch(int kilobytes) {
+  return "gooibak: gestopt, de stack is op: de limiet is " + std::to_string(kilobytes) + " KB";
+}
+std::string stackEnglish(int kilobytes) {
+  return "gooibak: stopped, the stack ran out: its limit is " + std::to_string(kilobytes) + " KB";
 }
 
 VtermOptions driver() {
@@ -158,24 +169,32 @@ TEST(StandardError, OnTheTerminalWhatIsWrittenDuringTheGameShowsOnceTheTerminalI
 }
 
 TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords) {
+  // The sanitizers own the crash signals and end the program their own way, past exit
+  // handlers and signals.
+  enum class Build { Any, Sanitized, Plain };
   struct Case {
     const char* name;
     const char* keys;
     int status;
-    std::string line;
-    bool onlySanitized;
+    std::vector<std::string> lines;
+    Build build;
+    std::string limits = ":";
   } cases[] = {
-      {"an abort (a failed check, std::terminate)", "A", ABORTED, "deliberate abort", false},
-      {"exit from inside a library (curses out of memory)", "X", 1, "out of memory, says the library", false},
-      // A sanitizer ends the program its own way, past exit handlers and signals.
-      {"a sanitizer's report", "O", 1, "SUMMARY: AddressSanitizer: heap-buffer-overflow", true},
+      {"an abort (a failed check, std::terminate)", "A", ABORTED, {"deliberate abort"}, Build::Any},
+      {"exit from inside a library (curses out of memory)", "X", 1, {"out of memory, says the library"}, Build::Any},
+      {"a sanitizer's report", "O", 1, {"SUMMARY: AddressSanitizer: heap-buffer-overflow"}, Build::Sanitized},
+      {"the stack used up", "S", 2, {stackDutch(1024), stackEnglish(1024)}, Build::Plain, "ulimit -s 1024"},
+      {"a crash of another kind (a stray pointer)", "F", 128 + SIGSEGV, {}, Build::Plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.onlySanitized && !sanitized()) continue;
-    VtermOptions options = driver();
+    if (c.build == (sanitized() ? Build::Plain : Build::Sanitized)) continue;
+    VtermOptions options = underShell(c.limits, GOOIBAK_TERMINAL_DRIVER, "");
+    options.columns = 80;
     // Its report's end, with the summary, on the 25 rows; the start scrolls away.
-    if (c.onlySanitized) options.env.push_back({"ASAN_OPTIONS", "abort_on_error=0:print_legend=0:detect_leaks=0"});
+    if (c.build == Build::Sanitized) {
+      options.env.push_back({"ASAN_OPTIONS", "abort_on_error=0:print_legend=0:detect_leaks=0"});
+    }
     VtermSession s(options);
     ASSERT_TRUE(driverStarted(s));
     s.sendKeys("e");
@@ -183,9 +202,14 @@ TEST(StandardError, WaysOutPastTheDestructorsGiveTheTerminalBackAndThenTheWords)
     EXPECT_EQ(s.screenText().find("noise on standard error"), std::string::npos);
     s.sendKeys(c.keys);
     EXPECT_EQ(s.waitForExit(START), c.status);
-    EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(c.line) != std::string::npos; }, START)) << s.screenText();
-    if (!c.onlySanitized) {
+    for (const std::string& line : c.lines) {
+      EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(line) != std::string::npos; }, START)) << s.screenText();
+    }
+    if (c.build != Build::Sanitized) {
       EXPECT_NE(s.screenText().find("noise on standard error"), std::string::npos) << s.screenText();
+    }
+    if (c.status != 2) {
+      EXPECT_EQ(s.screenText().find("the stack ran out"), std::string::npos) << "another crash taken for the stack";
     }
     EXPECT_TRUE(terminalGivenBack(s));
     EXPECT_TRUE(s.lineModesAsFound());
@@ -290,23 +314,94 @@ TEST(StandardError, WithTheSoundsModuleLoadedTheWaysOutPastTheDestructorsStillWr
   }
 }
 
-TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGivenBack) {
+// The screen as `clear` leaves it: every cell blank in the terminal's own colours, the
+// cursor shown; the first `wordRows` rows may hold words (kept from standard error), in
+// those colours too, and the cursor stands below them at the left.
+::testing::AssertionResult leftCleared(const VtermSession& s, int wordRows) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const VtermCell cell = s.cell(row, column);
+      const VtermCellColours colours = s.cellColours(row, column);
+      const bool plain = colours.fg.kind == VtermColour::Kind::Default &&
+                         colours.bg.kind == VtermColour::Kind::Default && !cell.bold && !cell.blink && !cell.reverse;
+      if (!plain || (row > wordRows && cell.ch != 0 && cell.ch != U' ')) {
+        return ::testing::AssertionFailure() << "not cleared at " << row << "," << column << ":\n" << s.screenText();
+      }
+    }
+  }
+  if (!s.cursorVisible()) return ::testing::AssertionFailure() << "the cursor is hidden";
+  if (s.cursor() != std::pair{wordRows + 1, 1}) {
+    return ::testing::AssertionFailure() << "the cursor at " << s.cursor().first << "," << s.cursor().second;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The Linux console has no alternate screen and clears in the current background: every
+// way out, the rescue past the destructors among them, leaves it cleared.
+TEST(WayOut, WithoutAnAlternateScreenEveryWayOutLeavesTheScreenCleared) {
+  struct Case {
+    const char* name;
+    bool driver;  // the terminal driver, else the game
+    std::function<void(VtermSession&)> end;
+    int status;
+    int wordRows;
+  } cases[] = {
+      {"e n", false,
+       [](VtermSession& s) {
+         s.sendKeys("e");
+         ASSERT_TRUE(settledOn(s, 6, 23, "Nog een keer ? ", START)) << s.screenText();
+         s.sendKeys("n");
+       },
+       0, 0},
+      {"Ctrl-C while a stone falls", false,
+       [](VtermSession& s) {
+         s.sendKeys("4");
+         s.drain(300ms);
+         s.sendKeys("\x03");
+       },
+       128 + SIGINT, 0},
+      {"SIGTERM", false, [](VtermSession& s) { s.signal(SIGTERM); }, TERMINATED, 0},
+      {"an abort, with the words kept", true, [](VtermSession& s) { s.sendKeys("eA"); }, ABORTED, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtermOptions options = c.driver ? driver() : VtermOptions{.args = {"-s", "-m"}};
+    options.term = "linux";
+    VtermSession s(options);
+    if (c.driver) {
+      ASSERT_TRUE(driverStarted(s)) << s.screenText();
+    } else {
+      ASSERT_TRUE(settledOn(s, 25, 25, "Wil jij beginnen ? ", QUESTION)) << s.screenText();
+      s.sendKeys("j");
+      ASSERT_TRUE(settledOn(s, 12, 59, "Beurt: 1", START)) << s.screenText();
+    }
+    c.end(s);
+    EXPECT_EQ(s.waitForExit(START), c.status);
+    EXPECT_TRUE(leftCleared(s, c.wordRows));
+    EXPECT_TRUE(terminalGivenBack(s));
+  }
+}
+
+TEST(Limits, ShortOfDescriptorsMemoryOrStackTheMessageNamesTheCauseAndTheTerminalIsGivenBack) {
   struct Case {
     const char* limits;
     const char* args;
     bool plays;          // reaches the first question, and is ended there by a signal
-    std::string said;    // a line of what standard error shows at the end
+    std::vector<std::string> said;  // lines of what standard error shows at the end
     const char* notUnderSanitizers;  // why the case cannot run there, if it cannot
   } cases[] = {
-      {"ulimit -n 4", "-g", false, "gooibak: cannot take the terminal over: Too many open files",
+      {"ulimit -n 4", "-g", false, {"gooibak: cannot take the terminal over: Too many open files"},
        "the sanitizers' own checks need a descriptor to spare"},
-      {"ulimit -n 6", "-g", false, "gooibak: cannot take the terminal over: Too many open files", nullptr},
-      {"ulimit -n 7", "-g", false, "gooibak: cannot take the terminal over: Too many open files", nullptr},
+      {"ulimit -n 6", "-g", false, {"gooibak: cannot take the terminal over: Too many open files"}, nullptr},
+      {"ulimit -n 7", "-g", false, {"gooibak: cannot take the terminal over: Too many open files"}, nullptr},
       // The sound's module does not fit; the game plays silent and says why at the end.
-      {"ulimit -v 30000", "", true, "gooibak: no sound: gooibak-sdl.so does not load: ",
+      {"ulimit -v 30000", "", true, {"gooibak: no sound: gooibak-sdl.so does not load: "},
        "AddressSanitizer maps more than the limit by itself"},
       // The sound's thread does not fit.
-      {"ulimit -v 40000", "", true, "gooibak: no sound: ", "AddressSanitizer maps more than the limit by itself"},
+      {"ulimit -v 40000", "", true, {"gooibak: no sound: "}, "AddressSanitizer maps more than the limit by itself"},
+      // Too little for curses to read the terminal's description.
+      {"ulimit -s 64", "-g", false, {stackDutch(64), stackEnglish(64)},
+       "the sanitizers own the crash signals, and need more stack than that themselves"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limits);
@@ -322,10 +417,25 @@ TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGi
     } else {
       EXPECT_EQ(s.waitForExit(START), 2);
     }
-    EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(c.said) != std::string::npos; }, START)) << s.screenText();
+    for (const std::string& line : c.said) {
+      EXPECT_TRUE(s.waitFor([&] { return s.screenText().find(line) != std::string::npos; }, START)) << s.screenText();
+    }
     EXPECT_EQ(s.screenText().find("unknown terminal type"), std::string::npos) << s.screenText();
     EXPECT_TRUE(terminalGivenBack(s));
     EXPECT_TRUE(s.lineModesAsFound());
+  }
+}
+
+// What is answered before the terminal's description is read needs little stack: with
+// 64 KB, too little for curses, the version and the help still come.
+TEST(Limits, WithTooLittleStackForCursesTheVersionAndTheHelpStillCome) {
+  const std::pair<const char*, const char*> cases[] = {{"--version", "gooibak "}, {"--help", "--version  de versie"}};
+  for (const auto& [args, shown] : cases) {
+    SCOPED_TRACE(args);
+    VtermSession s(underShell("ulimit -s 64", gooibakBinary(), args));
+    EXPECT_EQ(s.waitForExit(START), 0);
+    EXPECT_NE(s.screenText().find(shown), std::string::npos) << s.screenText();
+    EXPECT_EQ(s.screenText().find("the stack ran out"), std::string::npos) << s.screenText();
   }
 }
 

@@ -6,6 +6,8 @@
 //   A          write a line on standard error and abort, as a failed check does
 //   X          write a line on standard error and exit(1), as curses does out of memory
 //   O          read past the end of a heap block: a fault for a sanitizer to report
+//   S          call itself until the stack is used up
+//   F          write through a stray pointer: a crash of another kind
 //   s          stay busy, "busy" on row 12, neither reading nor taking signals, until a key
 //              waits to be read or a suspend and a resize wait both (ten seconds at most)
 //   q          clear the screen, give the terminal back, status 0
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -100,6 +103,19 @@ void soundFirst(Host& host) {
   while (host.clock().now() < until && !stderrDropped()) std::this_thread::sleep_for(Milliseconds(1));
 }
 
+// Where the calls stop; never reached, but the compiler cannot know.
+volatile int deepest = -1;
+// An address nothing is mapped at.
+volatile std::uintptr_t strayAddress = sizeof(int);
+
+// A page of the stack at each call, kept until the call returns.
+int useStack(int depth) {
+  if (depth == deepest) return 0;
+  volatile char page[4096];
+  page[0] = static_cast<char>(depth);
+  return useStack(depth + 1) + page[0];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +170,12 @@ int main(int argc, char** argv) {
             volatile std::size_t past = block.size();
             volatile char read = block.data()[past];
             (void)read;
+            break;
+          }
+          case 'S': useStack(0); break;
+          case 'F': {
+            const std::uintptr_t stray = strayAddress;
+            *reinterpret_cast<volatile int*>(stray) = 1;
             break;
           }
           case 'c': screen.setCursorType(screen.cursorVisible() ? 0x1F1F : DEFAULT_CURSOR_SHAPE); break;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_timing.h"
@@ -78,13 +79,23 @@ TEST(WindowSize, AWindowThatDoesNotGrowShowsTheNoticeAndOneResizedSinceStaysAsIt
   EXPECT_EQ(resizeRequests(s.received()), 1u) << "a size the player chose was undone";
 }
 
-TEST(WindowSize, GooibakResizeOffAsksNothing) {
-  VtermSession s(oneRowShort({{"GOOIBAK_RESIZE", "off"}}));
-  ASSERT_TRUE(showsPicture(s, noticeOf24Rows(), FIRST_QUESTION, {1, 1, 24, 80}));
-  s.resize(25, 80);
-  ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
-  endAndExpectRestored(s);
-  EXPECT_EQ(resizeRequests(s.received()), 0u);
+// Where the player says so, and in konsole, which grows its pty at the request but not its
+// window (the top row would be hidden, and the notice never show): the notice at once.
+TEST(WindowSize, NothingIsAskedWhenGooibakResizeIsOffOrInKonsole) {
+  const std::pair<std::string, std::string> settings[] = {
+      {"GOOIBAK_RESIZE", "off"},
+      {"KONSOLE_VERSION", "221203"},
+      {"KONSOLE_DBUS_SESSION", "/Sessions/1"},
+  };
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting.first);
+    VtermSession s(oneRowShort({setting}));
+    ASSERT_TRUE(showsPicture(s, noticeOf24Rows(), FIRST_QUESTION, {1, 1, 24, 80}));
+    s.resize(25, 80);
+    ASSERT_TRUE(atFirstColumnQuestion(s)) << s.screenText();
+    endAndExpectRestored(s);
+    EXPECT_EQ(resizeRequests(s.received()), 0u);
+  }
 }
 
 }  // namespace

@@ -61,10 +61,12 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
 struct ChildStart {
   explicit ChildStart(const VtermOptions& options, const std::string& program)
       : environment(settings(options),
-                    // No inherited size override, colours or locale of the test's: a test
-                    // that needs one names it.
+                    // No inherited size override, colours or locale of the test's, nor
+                    // konsole's name where the tests run in it: a test that needs one
+                    // names it.
                     {"LINES", "COLUMNS", "NO_COLOR", "COLORTERM", "GOOIBAK_RESIZE", "LC_ALL", "LC_CTYPE", "LANG",
-                     "LOCPATH"}),
+                     "LOCPATH", "KONSOLE_VERSION", "KONSOLE_DBUS_SESSION", "KONSOLE_DBUS_SERVICE",
+                     "KONSOLE_DBUS_WINDOW", "KONSOLE_PROFILE_NAME"}),
         argv([&] {
           std::vector<std::string> all{program};
           all.insert(all.end(), options.args.begin(), options.args.end());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace gooibak {
@@ -53,6 +54,16 @@ std::string failureLines(std::string_view dutch, std::string_view english) {
 std::string systemFailureLines(std::string_view reason) {
   const std::string shown = shownAsText(reason);
   return failureLines("gestopt, het systeem weigerde: " + shown, "stopped, the system refused: " + shown);
+}
+
+std::string stackExhaustedLines(std::size_t limitBytes) {
+  // In kilobytes, as ulimit -s counts it.
+  const std::string kilobytes = std::to_string(limitBytes / 1024);
+  std::string dutch = "gestopt, de stack is op: de limiet is ";
+  dutch.append(kilobytes).append(" KB (ulimit -s); verhoog die, bijvoorbeeld met ulimit -s 8192");
+  std::string english = "stopped, the stack ran out: its limit is ";
+  english.append(kilobytes).append(" KB (ulimit -s); raise it, for example with ulimit -s 8192");
+  return failureLines(dutch, english);
 }
 
 // Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an overlapping copy.

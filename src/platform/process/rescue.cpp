@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/process/descriptor_write.h"
+#include "platform/process/failure_message.h"
+#include "platform/process/stack_limit.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define GOOIBAK_SANITIZED 1
@@ -41,11 +46,35 @@ constexpr int FATAL_SIGNALS[] = {SIGABRT};
 constexpr int FATAL_SIGNALS[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 #endif
 
+// A stack used up ends the program as any other refusal of the system's does.
+constexpr int STACK_EXHAUSTED_STATUS = 2;
+// The main thread's stack, and the words for it used up, made before any fault.
+StackReach stackReach;
+bool stackReachKnown = false;
+char stackMessage[512];
+std::size_t stackMessageLength = 0;
+
+// Where the signal can be told a stack used up: its stack and the words for it.
+void knowTheStack() {
+  const std::optional<StackReach> reach = mainStackReach();
+  if (!reach) return;
+  const std::string lines = stackExhaustedLines(reach->limit);
+  if (lines.size() > sizeof stackMessage) return;
+  stackMessageLength = lines.copy(stackMessage, sizeof stackMessage);
+  stackReach = *reach;
+  stackReachKnown = true;
+}
+
 extern "C" void rescueAtExit() { rescueNow(); }
 
-extern "C" void rescueOnSignal(int sig) {
+extern "C" void rescueOnSignal(int sig, siginfo_t* info, void* /*context*/) {
   const int saved = errno;
   rescueNow();
+  if (sig == SIGSEGV && stackReachKnown &&
+      isStackExhaustion(reinterpret_cast<std::uintptr_t>(info->si_addr), stackReach)) {
+    writeAll(STDERR_FILENO, stackMessage, stackMessageLength);
+    _exit(STACK_EXHAUSTED_STATUS);
+  }
   errno = saved;
   // The handler was reset on entry: the signal now does what it would have done.
   raise(sig);
@@ -63,11 +92,23 @@ bool TerminalRescue::setBytes(std::string_view text) {
 void installRescue() {
   if (installed.exchange(true)) return;
   std::atexit(rescueAtExit);
+  knowTheStack();
+#ifndef GOOIBAK_SANITIZED
+  // The handlers' own stack, so that they run when the program's is used up too (curses
+  // reading a terminal's description needs more than 100 KB). The sanitizers keep one of
+  // their own for the crashes they own.
+  constexpr std::size_t ALTERNATE_STACK_BYTES = 64 * 1024;
+  alignas(16) static char alternateStack[ALTERNATE_STACK_BYTES];
+  stack_t alternate{};
+  alternate.ss_sp = alternateStack;
+  alternate.ss_size = sizeof alternateStack;
+  sigaltstack(&alternate, nullptr);
+#endif
   for (const int sig : FATAL_SIGNALS) {
     struct sigaction action {};
-    action.sa_handler = rescueOnSignal;
+    action.sa_sigaction = rescueOnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
     sigaction(sig, &action, nullptr);
   }
   if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(rescueAtExit);

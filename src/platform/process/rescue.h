@@ -26,7 +26,10 @@ struct TerminalRescue {
 
 // Installs the handlers, once for the process (later calls do nothing): an exit handler,
 // and for SIGABRT (and the crashing signals, where no sanitizer owns them) a handler that
-// rescues and then lets the signal end the program as it would have.
+// rescues and then lets the signal end the program as it would have. The handler runs on
+// a stack of its own: where the fault is the main thread's stack used up, it says so in
+// two lines that name the limit and ends the program with status 2. Call on the main
+// thread, before anything that may need much of the stack (curses).
 void installRescue();
 
 // While the game is on the terminal.

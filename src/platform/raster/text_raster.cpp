@@ -114,15 +114,6 @@ void rasterise(const Frame& frame, bool blinkOn, RasterPixels out) {
   rasteriseCells(frame, {1, 1, SCREEN_ROWS, SCREEN_COLUMNS}, blinkOn, out);
 }
 
-bool blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {
-  return (sinceStart / BLINK_SWITCH_PERIOD) % 2 == 0;
-}
-
-std::chrono::steady_clock::duration nextBlinkSwitchAfter(std::chrono::steady_clock::duration sinceStart) {
-  const auto switches = sinceStart / BLINK_SWITCH_PERIOD + 1;
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(switches * BLINK_SWITCH_PERIOD);
-}
-
 bool frameBlinks(const Frame& frame) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {

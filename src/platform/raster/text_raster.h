@@ -2,12 +2,12 @@
 // Draws the 80 x 25 text screen as the PC's VGA colour text mode shows it. Pure: shared by
 // every graphical back end.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "platform/blink_pace.h"  // the pace the blinking cells switch at
 #include "platform/text_display.h"
 
 namespace gooibak {
@@ -46,17 +46,6 @@ void rasteriseCells(const Frame& frame, const CellRect& cells, bool blinkOn, Ras
 std::vector<CellRect> changedCells(const Frame& before, const Frame& after);
 // Where the frame's picture differs between the blink phases, the same way.
 std::vector<CellRect> blinkingCells(const Frame& frame);
-
-// The VGA switches the blink phase every 16 frames of its 70 Hz refresh.
-inline constexpr int VGA_REFRESH_HZ = 70;
-inline constexpr int BLINK_SWITCH_FRAMES = 16;
-inline constexpr std::chrono::nanoseconds BLINK_SWITCH_PERIOD{
-    std::chrono::nanoseconds(std::chrono::seconds(1)).count() * BLINK_SWITCH_FRAMES / VGA_REFRESH_HZ};
-
-// The blink phase at a moment since the screen started: on first, then off, and so on.
-bool blinkPhaseAt(std::chrono::steady_clock::duration sinceStart);
-// How long after the start the phase next switches, counted from the start.
-std::chrono::steady_clock::duration nextBlinkSwitchAfter(std::chrono::steady_clock::duration sinceStart);
 
 // Whether any cell of the frame blinks, so that the picture changes with the phase.
 bool frameBlinks(const Frame& frame);

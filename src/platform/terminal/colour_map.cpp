@@ -121,15 +121,30 @@ int directColour(int pcColour) {
   return packed < MOST_INDEXED_FOR_DIRECT ? packed + GREEN_STEP : packed;
 }
 
-BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour) {
+bool namesLinuxConsole(std::string_view names) {
+  // The last of several names is the description's long one, in words.
+  names = names.substr(0, std::min(names.rfind('|'), names.size()));
+  while (!names.empty()) {
+    const std::size_t end = std::min(names.find('|'), names.size());
+    const std::string_view name = names.substr(0, end);
+    if (name.substr(0, 5) == "linux" || name.find(".linux") != std::string_view::npos) return true;
+    names.remove_prefix(std::min(end + 1, names.size()));
+  }
+  return false;
+}
+
+BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour, bool linuxConsole) {
+  if (linuxConsole) return BlinkShown::Drawn;
   return depth == ColourDepth::Sixteen && !blinksInColour ? BlinkShown::BrightBackground : BlinkShown::Blinking;
 }
+
+Cell blinkedOff(Cell cell) { return Cell{' ', cell.attr}; }
 
 CursesLook cursesLook(std::uint8_t attr, ColourDepth depth, BlinkShown blink) {
   const int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x07;
   CursesLook look;
-  look.blink = (attr & 0x80) != 0;
+  look.blink = (attr & 0x80) != 0 && blink != BlinkShown::Drawn;
   if (look.blink && depth == ColourDepth::Sixteen && blink == BlinkShown::BrightBackground) {
     look.blink = false;
     bg += 8;

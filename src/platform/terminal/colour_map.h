@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/cell_grid.h"
 #include "platform/text/text_colour.h"
 
 namespace gooibak {
@@ -63,12 +64,21 @@ Rgb xterm256Rgb(int index);
 int directColour(int pcColour);
 
 // How the blink bit is shown. A description that has sixteen background colours but
-// cannot blink in colour (linux-16color) sends its bright backgrounds as the blink
-// attribute: the blink bit goes out as the bright background then, which the console
-// shows as the PC's text mode did, blinking or lit.
-enum class BlinkShown { Blinking, BrightBackground };
+// cannot blink in colour sends its bright backgrounds as the blink attribute: the blink
+// bit goes out as the bright background then, as on a PC with blinking switched off. The
+// Linux console cannot blink at all: it shows the blink attribute as a bright background,
+// which a full-block stone hides. There the blinking cells are drawn, as themselves and
+// as blanks in their background colour in turn, at the PC's pace, and never sent blinking.
+enum class BlinkShown { Blinking, BrightBackground, Drawn };
 
-BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour);
+// Whether a terminal description is the Linux console's, or screen's inside it, by the
+// names it lists ("linux-16color|Linux console with 16 colors").
+bool namesLinuxConsole(std::string_view names);
+
+BlinkShown blinkShownFor(ColourDepth depth, bool blinksInColour, bool linuxConsole = false);
+
+// A blinking cell in the phase that shows no glyph: a blank in its colours.
+Cell blinkedOff(Cell cell);
 
 struct CursesLook {
   int fg = -1;  // curses colour numbers; -1 where the terminal has no colours

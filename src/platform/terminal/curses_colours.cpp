@@ -57,9 +57,11 @@ CursesColours startColours() {
   }
   CursesColours colours;
   colours.depth = colourDepthFor(terminal, noColor, paletteChoiceFor(std::getenv("GOOIBAK_PALETTE")));
-  // ncv: the attributes the terminal cannot show together with colours.
+  // ncv: the attributes the terminal cannot show together with colours. ttytype: the
+  // names of the description loaded.
   const int noColourVideo = tigetnum("ncv");
-  colours.blink = blinkShownFor(colours.depth, noColourVideo < 0 || (noColourVideo & NCV_BLINK) == 0);
+  colours.blink = blinkShownFor(colours.depth, noColourVideo < 0 || (noColourVideo & NCV_BLINK) == 0,
+                                namesLinuxConsole(ttytype));
   return colours;
 }
 

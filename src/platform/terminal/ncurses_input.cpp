@@ -49,6 +49,11 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
     if (ppoll(nullptr, 0, &NO_WAIT, &waitMask_) < 0 && errno == EINTR) handleSignals(takeRecordedSignals());
     std::optional<timespec> left;
     if (deadline && !(left = timeLeft(*deadline))) return;
+    // A blink the terminal cannot show itself is drawn on a clock of its own.
+    terminal_.redrawIfDue();
+    const std::optional<TimePoint> redraw = terminal_.nextRedrawAt();
+    const bool redrawFirst = redraw && (!deadline || *redraw < *deadline);
+    if (redrawFirst) left = timeLeft(*redraw).value_or(NO_WAIT);
     // Output that the terminal has not taken yet goes out as it makes room, in this
     // same wait, so that a terminal that stops reading never keeps a signal waiting.
     // With input left over the wait only takes in signals and room for output.
@@ -65,7 +70,7 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
       terminal_.outputMoved();
     }
     if (fds[0].revents == 0) {
-      if (ready == 0 && !drained.cutShort) return;  // the deadline
+      if (ready == 0 && !drained.cutShort && !redrawFirst) return;  // the deadline
       drained.cutShort = false;
       continue;
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cwchar>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/blink_pace.h"
 #include "platform/process/rescue.h"
 #include "platform/terminal/curses_colours.h"
 #include "platform/terminal/glyph_set.h"
@@ -69,10 +71,30 @@ TerminalProblem problemOf(int error, TerminalProblem otherwise) {
   return systemRefused(error) ? TerminalProblem::SystemRefused : otherwise;
 }
 
+// A string capability of the loaded description; none where it has none.
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) || value[0] == '\0' ? nullptr : value;
+}
+
+// How the screen is left on a terminal without an alternate screen (the Linux console):
+// the picture would stay behind, and one that clears in the current colours (bce) would
+// keep the board's blue. So it is cleared as `clear` does, in the terminal's own colours
+// (reset first), the cursor shown at the top left. Nothing where the alternate screen
+// brings the screen found back.
+std::string clearedScreenBytes() {
+  if (capability("rmcup") != nullptr) return {};
+  std::string bytes;
+  for (const char* name : {"sgr0", "op", "clear", "cnorm"}) {
+    if (const char* value = capability(name)) bytes += value;
+  }
+  return bytes;
+}
+
 // What gives the terminal back where curses cannot be called any more (rescue.h): the
 // bytes that end every mode the game switches on, after a CAN that ends whatever sequence
-// was cut off in the middle.
-TerminalRescue rescueFor(int fd, const termios& modes) {
+// was cut off in the middle, and on a new line or on a cleared screen.
+TerminalRescue rescueFor(int fd, const termios& modes, std::string_view cleared) {
   TerminalRescue rescue;
   rescue.fd = fd;
   rescue.modes = modes;
@@ -82,10 +104,9 @@ TerminalRescue rescueFor(int fd, const termios& modes) {
     bytes += mode;
   }
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+    if (const char* value = capability(name)) bytes += value;
   }
-  bytes += "\r\n";
+  bytes += cleared.empty() ? std::string_view("\r\n") : cleared;
   rescue.setBytes(bytes);
   return rescue;
 }
@@ -231,7 +252,8 @@ bool NcursesTerminal::open() {
   stderrKept_.emplace(stderrOwner_, outFd_);
 
   set_term(screen_);
-  armTerminalRescue(rescueFor(outFd_, savedModes_));
+  clearedScreen_ = clearedScreenBytes();
+  armTerminalRescue(rescueFor(outFd_, savedModes_, clearedScreen_));
   // The game's modes take over from here; restore() puts back the ones found.
   echoHeld_ = false;
   for (int code = 0; code < static_cast<int>(glyphs_.size()); ++code) {
@@ -252,6 +274,7 @@ bool NcursesTerminal::open() {
   const CursesColours colours = startColours();
   depth_ = colours.depth;
   blink_ = colours.blink;
+  openedAt_ = std::chrono::steady_clock::now();
   open_ = true;
   left_ = false;
   onScreenValid_ = false;
@@ -275,6 +298,7 @@ std::optional<WindowSize> NcursesTerminal::windowSize() const {
 // terminals open one row short.
 void NcursesTerminal::askForRoom() {
   if (sizeAsked_ || !resizeRequestsAllowed(std::getenv("GOOIBAK_RESIZE"))) return;
+  if (inKonsole([](const char* name) -> const char* { return std::getenv(name); })) return;
   const std::optional<WindowSize> found = windowSize();
   const std::optional<WindowSize> wanted = found ? sizeToAskFor(*found) : std::nullopt;
   if (!wanted) return;
@@ -298,8 +322,9 @@ void NcursesTerminal::setGameModes() {
 }
 
 // The one way the terminal is given back, for good or for a stop: every mode the game
-// switched on is switched off, the screen and the modes found are put back. Bounded: a
-// terminal that does not read loses the last bytes rather than keeping the program.
+// switched on is switched off, the screen and the modes found are put back (a screen with
+// no alternate one cleared). Bounded: a terminal that does not read loses the last bytes
+// rather than keeping the program.
 void NcursesTerminal::leave(std::string_view after) {
   if (!open_ || left_) return;
   left_ = true;
@@ -309,6 +334,7 @@ void NcursesTerminal::leave(std::string_view after) {
   endwin();
   output_.append(PASTE_OFF);
   output_.append(after);
+  output_.append(clearedScreen_);
   output_.sendAll(EXIT_FLUSH_LIMIT);
   if (modesSaved_) tcsetattr(inFd_, TCSANOW, &savedModes_);
 }
@@ -358,6 +384,16 @@ void NcursesTerminal::outputMoved() {
   if (heldBack_ && output_.pending() <= HOLD_BACK_BYTES) show(heldBackFull_);
 }
 
+std::optional<TimePoint> NcursesTerminal::nextRedrawAt() const {
+  if (!open_ || left_ || heldBack_) return std::nullopt;
+  return blinkSwitchAt_;
+}
+
+void NcursesTerminal::redrawIfDue() {
+  const std::optional<TimePoint> due = nextRedrawAt();
+  if (due && std::chrono::steady_clock::now() >= *due) show(false);
+}
+
 void NcursesTerminal::present(const Frame& frame) {
   latest_ = FrameCopy::of(frame);
   if (open_ && !left_) show(false);
@@ -382,6 +418,7 @@ void NcursesTerminal::show(bool full) {
     return;
   }
   heldBack_ = heldBackFull_ = false;
+  blinkSwitchAt_.reset();
   if (!fits()) {
     showTooSmall(full);
     return;
@@ -398,6 +435,7 @@ void NcursesTerminal::show(bool full) {
     Cell& under = target.at(latest_.pointer->row, latest_.pointer->column);
     under = latest_.pointerShape.over(under);
   }
+  if (blink_ == BlinkShown::Drawn) drawBlinkPhase(target);
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
       const Cell cell = target.at(row, column);
@@ -409,6 +447,23 @@ void NcursesTerminal::show(bool full) {
   placeCursor();
   wnoutrefresh(stdscr);
   send();
+}
+
+// The blinking cells as the phase of this moment shows them, on a terminal that cannot
+// blink: themselves, or blanks in their background colour.
+void NcursesTerminal::drawBlinkPhase(CellGrid& target) {
+  const auto since = std::chrono::steady_clock::now() - openedAt_;
+  const bool glyphsShown = blinkPhaseAt(since);
+  bool blinks = false;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      Cell& cell = target.at(row, column);
+      if (!cell.blink()) continue;
+      blinks = true;
+      if (!glyphsShown) cell = blinkedOff(cell);
+    }
+  }
+  if (blinks) blinkSwitchAt_ = openedAt_ + nextBlinkSwitchAfter(since);
 }
 
 void NcursesTerminal::send() {

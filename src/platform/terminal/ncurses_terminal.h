@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/frame_copy.h"
 #include "platform/pointer_map.h"
 #include "platform/process/stderr_owner.h"
@@ -67,6 +69,12 @@ class NcursesTerminal final : public TextDisplay {
   void resized();
   // Output has gone out: a picture held back for a terminal that did not read goes now.
   void outputMoved();
+  // When the picture shown is to be drawn again by the clock, though the game gives no
+  // new frame: the next switch of a blink the terminal cannot show itself. None while
+  // nothing blinks so, and while a picture is held back or the terminal given back.
+  std::optional<TimePoint> nextRedrawAt() const;
+  // Draws what has changed by the clock, once that time has come.
+  void redrawIfDue();
   // Gives the terminal back for a while (a stop) and takes it again, with the picture.
   // `after`: bytes for the terminal once it is given back.
   void leave(std::string_view after = {});
@@ -75,6 +83,7 @@ class NcursesTerminal final : public TextDisplay {
  private:
   void setGameModes();
   void show(bool full);
+  void drawBlinkPhase(CellGrid& target);
   void send();
   void drawCell(int row, int column, Cell cell);
   void showTooSmall(bool full);
@@ -108,10 +117,13 @@ class NcursesTerminal final : public TextDisplay {
   bool tooSmall_ = false;
   bool heldBack_ = false;      // a picture waits for the terminal to read
   bool heldBackFull_ = false;
+  TimePoint openedAt_{};       // a blink drawn here counts its phases from this moment
+  std::optional<TimePoint> blinkSwitchAt_;  // when the blink phase shown ends, where one is drawn
   int cursorState_ = -1;       // last curs_set value, -1 unknown
   MouseReporting reporting_ = MouseReporting::Off;
   std::optional<WindowSize> sizeAsked_;  // the size the window was asked for, until given back
   WindowSize sizeFound_;
+  std::string clearedScreen_;  // how the screen is left where no alternate screen takes it back
 };
 
 }  // namespace gooibak

@@ -3,11 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace gooibak {
 namespace {
 
 TEST(FailureMessage, TwoLinesDutchFirst) {
   EXPECT_EQ(failureLines("geen", "none"), "gooibak: geen\ngooibak: none\n");
+}
+
+TEST(FailureMessage, AStackUsedUpIsNamedByItsLimitInKilobytes) {
+  const std::pair<std::size_t, std::string> cases[] = {
+      {64 * 1024, "64 KB"},
+      {8 * 1024 * 1024, "8192 KB"},
+      {100 * 1000, "97 KB"},  // set in bytes: the whole kilobytes, as ulimit -s shows it
+  };
+  for (const auto& [limit, shown] : cases) {
+    EXPECT_EQ(stackExhaustedLines(limit),
+              "gooibak: gestopt, de stack is op: de limiet is " + shown +
+                  " (ulimit -s); verhoog die, bijvoorbeeld met ulimit -s 8192\n"
+                  "gooibak: stopped, the stack ran out: its limit is " + shown +
+                  " (ulimit -s); raise it, for example with ulimit -s 8192\n");
+  }
 }
 
 TEST(FailureMessage, OutsideTextKeepsPrintableCharactersAndEscapesTheRest) {

@@ -134,6 +134,10 @@ TEST(ColourMap, LookPerDepth) {
       {28, 1, ColourDepth::Sixteen, {9, 12, false, false, false}, BlinkShown::BrightBackground},
       {12, 1, ColourDepth::Sixteen, {9, 4, false, false, false}, BlinkShown::BrightBackground},
       {28, 1, ColourDepth::Eight, {1, 4, true, true, false}, BlinkShown::BrightBackground},
+      // The Linux console: the blink is drawn, never sent.
+      {28, 1, ColourDepth::Eight, {1, 4, true, false, false}, BlinkShown::Drawn},
+      {28, 1, ColourDepth::Sixteen, {9, 4, false, false, false}, BlinkShown::Drawn},
+      {28, 0, ColourDepth::None, {-1, -1, true, false, false}, BlinkShown::Drawn},
       // Eight colours: the base colour in bold.
       {14, 1, ColourDepth::Eight, {3, 4, true, false, false}},
       {28, 0, ColourDepth::Eight, {1, 0, true, true, false}},
@@ -147,6 +151,35 @@ TEST(ColourMap, LookPerDepth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.colour << " on " << c.background << " depth " << static_cast<int>(c.depth));
     EXPECT_EQ(cursesLook(makeAttribute(c.colour, c.background), c.depth, c.blink), c.look);
+  }
+}
+
+// The Linux console (and screen inside it) cannot blink: its blink is drawn, whatever its
+// colours; elsewhere blink is the terminal's, or the bright background where a description
+// of sixteen colours cannot blink in colour.
+TEST(ColourMap, BlinkShownPerDescription) {
+  struct Case {
+    const char* names;
+    ColourDepth depth;
+    bool blinksInColour;
+    BlinkShown shown;
+  } cases[] = {
+      {"linux|Linux console", ColourDepth::Eight, true, BlinkShown::Drawn},
+      {"linux-16color|Linux console with 16 colors", ColourDepth::Sixteen, false, BlinkShown::Drawn},
+      {"linux-m|Linux console no color", ColourDepth::None, true, BlinkShown::Drawn},
+      {"linux2.6.26|Linux console w/o bce", ColourDepth::Eight, true, BlinkShown::Drawn},
+      {"screen.linux|screen in linux console", ColourDepth::Eight, true, BlinkShown::Drawn},
+      {"linux", ColourDepth::Eight, true, BlinkShown::Drawn},  // a description of one name
+      {"xterm-256color|xterm with 256 colors", ColourDepth::Palette256, true, BlinkShown::Blinking},
+      {"some-16color|sixteen colours that cannot blink in colour", ColourDepth::Sixteen, false,
+       BlinkShown::BrightBackground},
+      {"putty|PuTTY terminal emulator", ColourDepth::Eight, true, BlinkShown::Blinking},
+      // Only its names count, not the words of its long one.
+      {"kon|kon2|Kanji ON Linux console", ColourDepth::Eight, true, BlinkShown::Blinking},
+      {"mylinux|not the console", ColourDepth::Eight, true, BlinkShown::Blinking},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(blinkShownFor(c.depth, c.blinksInColour, namesLinuxConsole(c.names)), c.shown) << c.names;
   }
 }
 
