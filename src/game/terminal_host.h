@@ -36,7 +36,7 @@ class TerminalHost final : public Host {
   SteadyClock clock_;
   NcursesTerminal terminal_{*quiet_};
   NcursesInput input_;
-  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModule(quiet); }, *quiet_};
+  LoadedAudio audio_{[quiet = quiet_] { return loadSdlModuleFor(ModulePart::Sound, quiet); }, *quiet_};
 };
 
 }  // namespace gooibak

@@ -15,11 +15,13 @@ namespace gooibak {
 WindowHost::WindowHost()
     : quiet_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(quiet_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModuleFor(ModulePart::Window, quiet_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
     window_ = sdl_.backEnds->makeWindow(waitMask_, clock_);
     audio_ = sdl_.backEnds->makeAudio();
+    // A build without the sound: its window is silent.
+    if (audio_ == nullptr) audio_ = std::make_unique<SilentAudio>();
   } else {
     window_ = std::make_unique<MissingWindow>(quiet_, waitMask_, noWindowLines(sdl_));
     audio_ = std::make_unique<SilentAudio>();

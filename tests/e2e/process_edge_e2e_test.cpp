@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/build_parts.h"
 #include "game/sdl_module_build.h"
 #include "support/piped_run.h"
 #include "support/vterm_checks.h"
@@ -178,6 +179,7 @@ TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGi
     bool plays;          // reaches the first question, and is ended there by a signal
     std::string said;    // a line of what standard error shows at the end
     const char* notUnderSanitizers;  // why the case cannot run there, if it cannot
+    bool sound = false;  // the sound's: a build without it has no module to load
   } cases[] = {
       {"ulimit -n 4", "-g", false, "gooibak: cannot take the terminal over: Too many open files",
        "the sanitizers' own checks need a descriptor to spare"},
@@ -185,14 +187,18 @@ TEST(Limits, ShortOfDescriptorsOrMemoryTheMessageNamesTheCauseAndTheTerminalIsGi
       {"ulimit -n 7", "-g", false, "gooibak: cannot take the terminal over: Too many open files", nullptr},
       // The sound's module does not fit; the game plays silent and says why at the end.
       {"ulimit -v 30000", "", true, "gooibak: no sound: gooibak-sdl.so does not load: ",
-       "AddressSanitizer maps more than the limit by itself"},
+       "AddressSanitizer maps more than the limit by itself", true},
       // The sound's thread does not fit.
-      {"ulimit -v 40000", "", true, "gooibak: no sound: ", "AddressSanitizer maps more than the limit by itself"},
+      {"ulimit -v 40000", "", true, "gooibak: no sound: ", "AddressSanitizer maps more than the limit by itself", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limits);
     if (c.notUnderSanitizers != nullptr && sanitized()) {
       std::cout << "skipped under the sanitizers: " << c.limits << " (" << c.notUnderSanitizers << ")\n";
+      continue;
+    }
+    if (c.sound && GOOIBAK_HAS_SOUND == 0) {
+      std::cout << "skipped: this build has no sound (" << c.limits << ")\n";
       continue;
     }
     VtermSession s(underShell(c.limits, gooibakBinary(), c.args));
@@ -233,6 +239,7 @@ struct ProgramCopy {
 };
 
 TEST(Module, OneThatIsThereButDoesNotLoadOrIsOfAnotherBuildIsRefusedWithItsReason) {
+  if (GOOIBAK_HAS_WINDOW == 0) GTEST_SKIP() << "this build has no window: -w looks for no module";
   const std::string realModule = (fs::path(gooibakBinary()).parent_path() / SDL_MODULE_BESIDE).string();
   struct Case {
     const char* name;
