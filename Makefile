@@ -24,11 +24,12 @@ PREFIX ?= /usr/local
 # own tools.
 GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
                  console-setup-linux libpng-dev
-# make check: a build without the window and the sound (so no SDL2, X11, libpng or fonts)
-# and its unit and terminal tests: libvterm for the test terminal, the terminal types and
-# the Latin-1 locale that those tests start the game in.
-CHECK_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev \
-                  ncurses-term locales
+# The game without the window and the sound (GOOIBAK_WINDOW=OFF GOOIBAK_SOUND=OFF): no
+# SDL2, X11, libpng or console fonts.
+TERMINAL_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev ncurses-term
+# make check: such a build and its unit and terminal tests: libvterm for the test
+# terminal, and the Latin-1 locale that one of them starts the game in.
+CHECK_PACKAGES := $(TERMINAL_PACKAGES) libvterm-dev libgtest-dev libgmock-dev locales
 # The web build also draws the icon and makes the font with the machine's own compiler.
 WEB_PACKAGES := g++ cmake ninja-build console-setup-linux libpng-dev emscripten nodejs
 DEB_PACKAGES := $(GAME_PACKAGES) dpkg-dev file binutils lintian
@@ -54,6 +55,16 @@ test bench: WEB_WERROR := ON
 RELEASE_SETTINGS := GOOIBAK_HOMEPAGE GOOIBAK_BUGTRACKER GOOIBAK_SCREENSHOTS GOOIBAK_DEB_MAINTAINER
 export $(RELEASE_SETTINGS)
 RELEASE_FLAGS = $(foreach v,$(RELEASE_SETTINGS),$${$(v):+"-D$(v)=$$$(v)"})
+# make play (or install) GOOIBAK_WINDOW=OFF GOOIBAK_SOUND=OFF: the terminal game alone,
+# with the packages it needs alone; ON or AUTO (the default) as the CMake options have them.
+PART_SETTINGS := GOOIBAK_WINDOW GOOIBAK_SOUND
+export $(PART_SETTINGS)
+PART_FLAGS = $(foreach v,$(PART_SETTINGS),$${$(v):+"-D$(v)=$$$(v)"})
+ifeq ($(GOOIBAK_WINDOW)$(GOOIBAK_SOUND),OFFOFF)
+PLAY_PACKAGES := $(TERMINAL_PACKAGES)
+else
+PLAY_PACKAGES := $(GAME_PACKAGES)
+endif
 
 # Packages and the web page carry the time of the last commit, not of the build, and the
 # package no folder's name: the same commit builds the same bytes anywhere, at any hour.
@@ -76,13 +87,14 @@ play: play-build
 
 # The game alone: no tests, no benchmarks, none of their libraries.
 play-build: play-deps
-	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF $(RELEASE_FLAGS)
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF $(RELEASE_FLAGS) $(PART_FLAGS)
 	cmake --build $(PLAY_DIR) --target gooibak
 
 # make install PREFIX=$HOME/.local: no root needed; make uninstall takes away exactly what
 # it added, the folders it made included.
 install: play-deps
-	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF '-DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))' $(RELEASE_FLAGS)
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DBUILD_TESTING=OFF '-DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))' $(RELEASE_FLAGS) \
+	  $(PART_FLAGS)
 	cmake --build $(PLAY_DIR)
 	./tools/install-files install $(PLAY_DIR)
 
@@ -153,7 +165,7 @@ deps:
 	@./tools/install-deps $(TEST_PACKAGES)
 
 play-deps:
-	@./tools/install-deps $(GAME_PACKAGES)
+	@./tools/install-deps $(PLAY_PACKAGES)
 
 check-deps:
 	@./tools/install-deps $(CHECK_PACKAGES)

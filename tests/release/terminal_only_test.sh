@@ -6,7 +6,8 @@
 # and libpng besides (without_window_libraries.cmake). Its build, without the window and
 # the sound, then passes its tests, whole games in the test terminal among them; its
 # program links none of SDL, X11 or libpng, -w says that this build has no window, with
-# status 2, and an install holds the program, its manual page and the documents alone.
+# status 2, and `make install` of the terminal game installs the program, its manual page
+# and the documents alone.
 # Usage: terminal_only_test.sh SOURCE_DIR WORK_DIR (WORK_DIR is emptied first)
 set -u
 source=$1 work=$2
@@ -76,20 +77,25 @@ status=$?
 gooibak: cannot open a window: this build of gooibak has no window; play in a terminal without -w" ] ||
   fail "-w said: $out"
 
-# What it installs: no module, no desktop entry, icon, metadata, screenshots or font notice.
-DESTDIR=$work/stage cmake --install "$check" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$check/CMakeCache.txt")
+# What `make install` of the terminal game installs on that machine: no module, desktop
+# entry, icon, metadata, screenshots or font notice; and `make uninstall` takes it away.
+prefix=$work/prefix
+apart make -C "$source" --no-print-directory install GOOIBAK_WINDOW=OFF GOOIBAK_SOUND=OFF PLAY_DIR="$work/play" \
+  PREFIX="$prefix" >"$work/install.log" 2>&1 || { tail -n 40 "$work/install.log"; fail "make install of the terminal game"; }
 expected=$(LC_ALL=C sort <<EOF
-.$prefix/bin/gooibak
-.$prefix/share/doc/gooibak/CHANGELOG.md
-.$prefix/share/doc/gooibak/LICENSE
-.$prefix/share/doc/gooibak/README.md
-.$prefix/share/man/man6/gooibak.6.gz
+./bin/gooibak
+./share/doc/gooibak/CHANGELOG.md
+./share/doc/gooibak/LICENSE
+./share/doc/gooibak/README.md
+./share/man/man6/gooibak.6.gz
 EOF
 )
-actual=$(cd "$work/stage" && find . -type f -o -type l | LC_ALL=C sort)
+actual=$(cd "$prefix" && find . -type f -o -type l | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "a terminal-only install differs:
 $(printf '%s\n' "$expected" >"$work/expected"; printf '%s\n' "$actual" | diff "$work/expected" -)"
+apart make -C "$source" --no-print-directory uninstall PLAY_DIR="$work/play" >>"$work/install.log" 2>&1 ||
+  fail "make uninstall of the terminal game"
+[ -z "$(find "$prefix" -mindepth 1)" ] || fail "make uninstall left: $(find "$prefix" -mindepth 1)"
 
 [ $failures = 0 ] && echo "make check with its packages alone: passed; no SDL, X11 or libpng; -w says so; a terminal-only install" &&
   rm -rf "$work"
