@@ -31,8 +31,27 @@ set(GOOIBAK_RELEASE_FILES ${GOOIBAK_GENERATED}/gooibak.6.gz)
 
 install(TARGETS gooibak RUNTIME DESTINATION ${GOOIBAK_PROGRAM_DIR})
 # The window and the sound, a private library of the program's: not for other programs.
-install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
+if(GOOIBAK_HAS_MODULE)
+  install(TARGETS gooibak_sdl_module LIBRARY DESTINATION ${GOOIBAK_MODULE_DIR})
+endif()
 install(FILES ${GOOIBAK_GENERATED}/gooibak.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The Debian package carries the licence and the font's notice as its copyright file
+# instead (cmake/package.cmake); the font's notice goes with the window, whose font it is.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT GOOIBAK_DEBIAN_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(GOOIBAK_HAS_WINDOW)
+    install(FILES ${PROJECT_SOURCE_DIR}/doc/font-copyright.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+endif()
+
+# What a desktop shows of the game opens it in its window: a build without the window
+# installs the program, its manual page and the documents alone.
+if(NOT GOOIBAK_HAS_WINDOW)
+  return()
+endif()
+
 # The desktop entry is written at install time, when the prefix is known for certain.
 install(CODE "set(GOOIBAK_DESKTOP_IN \"${GOOIBAK_DIST}/nl.gooibak.gooibak.desktop.in\")
               set(GOOIBAK_DESKTOP_OUT \"${GOOIBAK_GENERATED}/install/nl.gooibak.gooibak.desktop\")
@@ -71,11 +90,3 @@ list(APPEND GOOIBAK_RELEASE_FILES ${GOOIBAK_SCREENSHOT_FILES})
 install(FILES ${GOOIBAK_SCREENSHOT_FILES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots)
 configure_file(${GOOIBAK_DIST}/nl.gooibak.gooibak.metainfo.xml.in ${GOOIBAK_GENERATED}/nl.gooibak.gooibak.metainfo.xml @ONLY)
 install(FILES ${GOOIBAK_GENERATED}/nl.gooibak.gooibak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
-# The Debian package carries the licence and the font's notice as its copyright file
-# instead (cmake/package.cmake).
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(NOT GOOIBAK_DEBIAN_DOCS)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/doc/font-copyright.txt
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()

@@ -14,7 +14,11 @@ if(GOOIBAK_DEBIAN_DOCS)
   install(FILES ${GOOIBAK_DIST}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gooibak)
   # What dh_strip also drops: the compiler's notes in the stripped program and module.
-  foreach(file ${GOOIBAK_PROGRAM_DIR}/gooibak ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+  set(_stripped ${GOOIBAK_PROGRAM_DIR}/gooibak)
+  if(GOOIBAK_HAS_MODULE)
+    list(APPEND _stripped ${GOOIBAK_MODULE_DIR}/gooibak-sdl.so)
+  endif()
+  foreach(file IN LISTS _stripped)
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
                                   COMMAND_ERROR_IS_FATAL ANY)")

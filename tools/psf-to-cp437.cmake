@@ -6,7 +6,7 @@
 # each glyph comes from the first font that maps its code point. A code point that no
 # font has stops the build: no glyph is ever drawn here.
 
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21...3.25)
 
 foreach(var FONTS CODEPOINTS OUTPUT)
   if(NOT DEFINED ${var})

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/build_parts.h"
 #include "game/sdl_module_build.h"
 #include "game/sdl_table_host.h"
 #include "platform/process/failure_message.h"
@@ -27,6 +28,11 @@ constexpr std::string_view ABSENT_ENGLISH =
 // What the terminal game keeps to say after the game, where the module is refused.
 constexpr std::string_view NO_SOUND_DUTCH = "geen geluid: ";
 constexpr std::string_view NO_SOUND_ENGLISH = "no sound: ";
+// Why, in a build without the part asked for.
+constexpr std::string_view NOT_BUILT_WINDOW_DUTCH = "deze bouw van gooibak heeft geen venster";
+constexpr std::string_view NOT_BUILT_WINDOW_ENGLISH = "this build of gooibak has no window; play in a terminal without -w";
+constexpr std::string_view NOT_BUILT_SOUND_DUTCH = "deze bouw van gooibak heeft geen geluid; gooibak -g speelt zonder deze melding";
+constexpr std::string_view NOT_BUILT_SOUND_ENGLISH = "this build of gooibak has no sound; gooibak -g plays without this note";
 // PulseAudio's system-wide server, which needs no runtime folder of the user's.
 constexpr const char* SYSTEM_PULSE_SERVER = "unix:/var/run/pulse/native";
 
@@ -101,6 +107,19 @@ SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner) {
   return fromTable(found.path, entry(), stderrOwner);
 }
 
+SdlModule loadSdlModuleFor(ModulePart part, const std::shared_ptr<StderrOwner>& stderrOwner) {
+  SdlModule unbuilt;
+  if (part == ModulePart::Window && GOOIBAK_HAS_WINDOW == 0) {
+    unbuilt = refused(std::string(NOT_BUILT_WINDOW_DUTCH), std::string(NOT_BUILT_WINDOW_ENGLISH));
+  } else if (part == ModulePart::Sound && GOOIBAK_HAS_SOUND == 0) {
+    unbuilt = refused(std::string(NOT_BUILT_SOUND_DUTCH), std::string(NOT_BUILT_SOUND_ENGLISH));
+  } else {
+    return loadSdlModule(stderrOwner);
+  }
+  unbuilt.unbuilt = true;
+  return unbuilt;
+}
+
 std::string noWindowLines(const SdlModule& module) {
   return failureLines(std::string(NO_WINDOW_DUTCH) + module.dutch, std::string(NO_WINDOW_ENGLISH) + module.english);
 }
@@ -142,8 +161,10 @@ void LoadedAudio::load() {
   // A module that is not there means a game without sound, as installed; one that is
   // there but refused is a fault to tell of.
   if (!failure.empty()) noSound(failure);
-  else if (module.backEnds == nullptr && !module.absent) noSound(module.dutch, module.english);
+  else if (module.backEnds == nullptr && !module.absent && !module.unbuilt) noSound(module.dutch, module.english);
   const std::lock_guard lock(mutex_);
+  // Said only where a tone would have sounded.
+  if (module.unbuilt) unbuiltDutch_ = module.dutch, unbuiltEnglish_ = module.english;
   backEnds_ = std::move(module.backEnds);
   audio_ = std::move(audio);
   loaded_ = true;
@@ -171,6 +192,7 @@ void LoadedAudio::setTone(double hertz, TimePoint at) {
   if (hertz <= 0.0) return;
   const std::lock_guard lock(mutex_);
   if (closed_) return;
+  toneAsked_ = true;
   if (audio_ != nullptr) {
     audio_->setTone(hertz, at);
   } else if (!loaded_) {
@@ -195,6 +217,7 @@ void LoadedAudio::close() {
   // Loading is the loader's own work, not the device's: it ends by itself.
   if (loader_.joinable()) loader_.join();
   if (audio_ != nullptr) audio_->close();
+  if (toneAsked_ && !unbuiltDutch_.empty()) noSound(unbuiltDutch_, unbuiltEnglish_);
   // Said now, once the terminal has been given back, not over the title page.
   const std::lock_guard lock(notesMutex_);
   if (!notes_.empty()) stderrOwner_.say(notes_);

@@ -41,6 +41,7 @@ class SdlBackEnds {
   virtual ~SdlBackEnds() = default;
   // The window sets its hints of SDL here: make it before the sound's keeper can start.
   // waitMask: the mask takeOverSignals returned; the window's wait takes the signals.
+  // Each none where the module was built without that part.
   virtual std::unique_ptr<ModuleWindow> makeWindow(const sigset_t& waitMask) = 0;
   virtual std::unique_ptr<ModuleAudio> makeAudio() = 0;
 };
@@ -57,6 +58,7 @@ void keepSoundServerFilesOut();
 struct SdlModule {
   std::unique_ptr<SdlBackEnds> backEnds;  // none when absent or refused
   bool absent = false;                    // in none of its places
+  bool unbuilt = false;                   // the build has not the part asked for
   std::string dutch, english;             // why it was refused, for a message
 };
 
@@ -65,13 +67,21 @@ struct SdlModule {
 // refuses what that needs (memory, say).
 SdlModule loadSdlModule(const std::shared_ptr<StderrOwner>& stderrOwner);
 
+// What the program loads the module for.
+enum class ModulePart { Window, Sound };
+
+// loadSdlModule, where the build has `part`; in a build without it (cmake/parts.cmake)
+// no module is looked for: unbuilt, and the reason says that this build has none.
+SdlModule loadSdlModuleFor(ModulePart part, const std::shared_ptr<StderrOwner>& stderrOwner);
+
 // What -w says where there is no module to open a window with.
 std::string noWindowLines(const SdlModule& module);
 
 // The sound of a game in the terminal. The module is loaded on a thread of its own at
 // the first need (prepare(), or the first tone after -g), so that neither the start nor
 // the first click waits for it; changes made meanwhile are handed on in order once it is
-// there. Silent without the module.
+// there. Silent without the module; in a build without the sound it says so at close()
+// where a tone was asked for.
 class LoadedAudio final : public AudioOut {
  public:
   using Loader = std::function<SdlModule()>;
@@ -107,6 +117,8 @@ class LoadedAudio final : public AudioOut {
   std::mutex mutex_;
   bool closed_ = false;
   bool loaded_ = false;          // the loader has finished, with or without the module
+  bool toneAsked_ = false;
+  std::string unbuiltDutch_, unbuiltEnglish_;  // a build without the sound: why, for close()
   std::vector<Change> early_;    // made before the loader finished
   std::unique_ptr<SdlBackEnds> backEnds_;
   std::unique_ptr<ModuleAudio> audio_;

@@ -10,26 +10,35 @@
 #include <system_error>
 #include <utility>
 
+#include "game/build_parts.h"
 #include "game/sdl_module_build.h"
-#include "platform/audio/sdl_audio.h"
 #include "platform/sdl/host_stderr.h"
 #include "platform/sdl/sdl_life.h"
 #include "platform/sdl/sdl_module.h"
+#if GOOIBAK_HAS_SOUND
+#include "platform/audio/sdl_audio.h"
+#endif
+#if GOOIBAK_HAS_WINDOW
 #include "platform/window/sdl_window.h"
+#endif
 
 // The handles, opaque to the program.
 struct GooibakSdl {
   std::shared_ptr<gooibak::SdlLife> life;
 };
 
+#if GOOIBAK_HAS_SOUND
 struct GooibakSound {
   explicit GooibakSound(std::shared_ptr<gooibak::SdlLife> life) : audio(std::move(life)) {}
   gooibak::SdlAudio audio;
 };
 
+#endif
+
 namespace gooibak {
 namespace {
 
+#if GOOIBAK_HAS_WINDOW
 // The input a wait took, for the program to have in order; with the window's end last.
 class TakenInput final : public InputSink {
  public:
@@ -45,11 +54,6 @@ class TakenInput final : public InputSink {
   std::deque<GooibakEvent> events;  // taken and not yet handed back
 };
 
-std::optional<TimePoint> momentOf(std::int64_t nanoseconds) {
-  if (nanoseconds == GOOIBAK_NO_DEADLINE) return std::nullopt;
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(nanoseconds)));
-}
-
 FrameCopy copyOf(const GooibakFrame& frame) {
   FrameCopy copy;
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
@@ -63,6 +67,13 @@ FrameCopy copyOf(const GooibakFrame& frame) {
   if (frame.pointerShown != 0) copy.pointer = CellPos{frame.pointerRow, frame.pointerColumn};
   copy.pointerShape = PointerShape{frame.pointerScreenMask, frame.pointerCursorMask};
   return copy;
+}
+
+#endif
+
+std::optional<TimePoint> momentOf(std::int64_t nanoseconds) {
+  if (nanoseconds == GOOIBAK_NO_DEADLINE) return std::nullopt;
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(nanoseconds)));
 }
 
 // Whatever the work throws, as a status: nothing of C++ leaves the module.
@@ -110,13 +121,6 @@ bool complete(const GooibakHost* host) {
 }  // namespace
 }  // namespace gooibak
 
-struct GooibakWindow {
-  explicit GooibakWindow(std::shared_ptr<gooibak::SdlLife> life) : window(std::move(life), clock) {}
-  gooibak::SteadyClock clock;
-  gooibak::SdlWindow window;
-  gooibak::TakenInput taken;
-};
-
 namespace gooibak {
 namespace {
 
@@ -136,6 +140,21 @@ extern "C" GooibakStatus makeSdl(const GooibakHost* host, GooibakSdl** sdl) {
 extern "C" GooibakStatus endSdl(GooibakSdl* sdl) {
   return on(sdl, [](GooibakSdl& own) { delete &own; });
 }
+
+#if GOOIBAK_HAS_WINDOW
+
+}  // namespace
+}  // namespace gooibak
+
+struct GooibakWindow {
+  explicit GooibakWindow(std::shared_ptr<gooibak::SdlLife> life) : window(std::move(life), clock) {}
+  gooibak::SteadyClock clock;
+  gooibak::SdlWindow window;
+  gooibak::TakenInput taken;
+};
+
+namespace gooibak {
+namespace {
 
 extern "C" GooibakStatus makeWindow(GooibakSdl* sdl, GooibakWindow** window) {
   if (sdl == nullptr) return GOOIBAK_INVALID;
@@ -196,6 +215,29 @@ extern "C" GooibakStatus endWindow(GooibakWindow* window) {
   return on(window, [](GooibakWindow& own) { delete &own; });
 }
 
+#else
+
+// A build without the window: the program looks for no module to open one, and no window
+// handle can be made.
+extern "C" GooibakStatus makeWindow(GooibakSdl*, GooibakWindow** window) {
+  if (window != nullptr) *window = nullptr;
+  return GOOIBAK_REFUSED;
+}
+extern "C" GooibakStatus openWindow(GooibakWindow*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus presentFrame(GooibakWindow*, const GooibakFrame*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus reportPointer(GooibakWindow*, std::int32_t) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus restoreWindow(GooibakWindow*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus waitWindow(GooibakWindow*, std::int64_t, std::uint8_t, GooibakEvent*, std::uint32_t, std::uint32_t* taken) {
+  if (taken != nullptr) *taken = 0;
+  return GOOIBAK_INVALID;
+}
+extern "C" GooibakStatus wakeWindow(GooibakWindow*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus endWindow(GooibakWindow*) { return GOOIBAK_INVALID; }
+
+#endif
+
+#if GOOIBAK_HAS_SOUND
+
 extern "C" GooibakStatus makeSound(GooibakSdl* sdl, GooibakSound** sound) {
   if (sdl == nullptr) return GOOIBAK_INVALID;
   return made(sound, [&] { return new GooibakSound(sdl->life); });
@@ -224,6 +266,20 @@ extern "C" GooibakStatus closeSound(GooibakSound* sound, std::uint8_t* stalled) 
 extern "C" GooibakStatus endSound(GooibakSound* sound) {
   return on(sound, [](GooibakSound& own) { delete &own; });
 }
+
+#else
+
+// A build without the sound: the program looks for no module to sound with.
+extern "C" GooibakStatus makeSound(GooibakSdl*, GooibakSound** sound) {
+  if (sound != nullptr) *sound = nullptr;
+  return GOOIBAK_REFUSED;
+}
+extern "C" GooibakStatus prepareSound(GooibakSound*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus changeTone(GooibakSound*, const GooibakTone*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus closeSound(GooibakSound*, std::uint8_t*) { return GOOIBAK_INVALID; }
+extern "C" GooibakStatus endSound(GooibakSound*) { return GOOIBAK_INVALID; }
+
+#endif
 
 constexpr GooibakSdlModule TABLE{
     .token = SDL_MODULE_BUILD,

@@ -271,15 +271,20 @@ class TableBackEnds final : public SdlBackEnds {
  public:
   TableBackEnds(const GooibakSdlModule& table, SdlHandle sdl) : table_(table), sdl_(std::move(sdl)) {}
 
+  // None where the module was built without the part.
   std::unique_ptr<ModuleWindow> makeWindow(const sigset_t& waitMask) override {
     GooibakWindow* made = nullptr;
-    check(table_.makeWindow(sdl_.get(), &made));
+    const GooibakStatus status = table_.makeWindow(sdl_.get(), &made);
+    if (status == GOOIBAK_REFUSED) return nullptr;
+    check(status);
     WindowHandle window(made, {&table_});
     return std::make_unique<TableWindow>(table_, std::move(window), waitMask);
   }
   std::unique_ptr<ModuleAudio> makeAudio() override {
     GooibakSound* made = nullptr;
-    check(table_.makeSound(sdl_.get(), &made));
+    const GooibakStatus status = table_.makeSound(sdl_.get(), &made);
+    if (status == GOOIBAK_REFUSED) return nullptr;
+    check(status);
     SoundHandle sound(made, {&table_});
     return std::make_unique<TableSound>(table_, std::move(sound));
   }

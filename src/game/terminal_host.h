@@ -36,7 +36,7 @@ class TerminalHost final : public Host {
   SteadyClock clock_;
   NcursesTerminal terminal_{*stderrOwner_};
   NcursesInput input_;
-  LoadedAudio audio_{[owner = stderrOwner_] { return loadSdlModule(owner); }, *stderrOwner_};
+  LoadedAudio audio_{[owner = stderrOwner_] { return loadSdlModuleFor(ModulePart::Sound, owner); }, *stderrOwner_};
 };
 
 }  // namespace gooibak

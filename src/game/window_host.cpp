@@ -15,11 +15,13 @@ namespace gooibak {
 WindowHost::WindowHost()
     : stderrOwner_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModule(stderrOwner_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModuleFor(ModulePart::Window, stderrOwner_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
     window_ = sdl_.backEnds->makeWindow(waitMask_);
     audio_ = sdl_.backEnds->makeAudio();
+    // A build without the sound: its window is silent.
+    if (audio_ == nullptr) audio_ = std::make_unique<SilentAudio>();
   } else {
     window_ = std::make_unique<MissingWindow>(stderrOwner_, waitMask_, noWindowLines(sdl_));
     audio_ = std::make_unique<SilentAudio>();

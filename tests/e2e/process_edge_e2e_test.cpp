@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/build_parts.h"
 #include "game/sdl_module_build.h"
 #include "support/piped_run.h"
 #include "support/vterm_checks.h"
@@ -276,6 +277,7 @@ class SampleFifo {
 // the game is still written out after the terminal on the ways out past the destructors,
 // and the exit does not wait for anything on the way.
 TEST(StandardError, WithTheSoundsModuleLoadedTheWaysOutPastTheDestructorsStillWriteWhatWasKept) {
+  if (GOOIBAK_HAS_SOUND == 0) GTEST_SKIP() << "this build has no sound: no module to load";
   struct Case {
     const char* name;
     const char* keys;
@@ -389,6 +391,7 @@ TEST(Limits, ShortOfDescriptorsMemoryOrStackTheMessageNamesTheCauseAndTheTermina
     bool plays;          // reaches the first question, and is ended there by a signal
     std::vector<std::string> said;  // lines of what standard error shows at the end
     const char* notUnderSanitizers;  // why the case cannot run there, if it cannot
+    bool sound = false;  // the sound's: a build without it has no module to load
   } cases[] = {
       {"ulimit -n 4", "-g", false, {"gooibak: cannot take the terminal over: Too many open files"},
        "the sanitizers' own checks need a descriptor to spare"},
@@ -396,9 +399,10 @@ TEST(Limits, ShortOfDescriptorsMemoryOrStackTheMessageNamesTheCauseAndTheTermina
       {"ulimit -n 7", "-g", false, {"gooibak: cannot take the terminal over: Too many open files"}, nullptr},
       // The sound's module does not fit; the game plays silent and says why at the end.
       {"ulimit -v 30000", "", true, {"gooibak: no sound: gooibak-sdl.so does not load: "},
-       "AddressSanitizer maps more than the limit by itself"},
+       "AddressSanitizer maps more than the limit by itself", true},
       // The sound's thread does not fit.
-      {"ulimit -v 40000", "", true, {"gooibak: no sound: "}, "AddressSanitizer maps more than the limit by itself"},
+      {"ulimit -v 40000", "", true, {"gooibak: no sound: "}, "AddressSanitizer maps more than the limit by itself",
+       true},
       // Too little for curses to read the terminal's description.
       {"ulimit -s 64", "-g", false, {stackDutch(64), stackEnglish(64)},
        "the sanitizers own the crash signals, and need more stack than that themselves"},
@@ -407,6 +411,10 @@ TEST(Limits, ShortOfDescriptorsMemoryOrStackTheMessageNamesTheCauseAndTheTermina
     SCOPED_TRACE(c.limits);
     if (c.notUnderSanitizers != nullptr && sanitized()) {
       std::cout << "skipped under the sanitizers: " << c.limits << " (" << c.notUnderSanitizers << ")\n";
+      continue;
+    }
+    if (c.sound && GOOIBAK_HAS_SOUND == 0) {
+      std::cout << "skipped: this build has no sound (" << c.limits << ")\n";
       continue;
     }
     VtermSession s(underShell(c.limits, gooibakBinary(), c.args));
@@ -440,6 +448,7 @@ TEST(Limits, WithTooLittleStackForCursesTheVersionAndTheHelpStillCome) {
 }
 
 TEST(Module, OneThatIsThereButDoesNotLoadOrIsOfAnotherBuildIsRefusedWithItsReason) {
+  if (GOOIBAK_HAS_WINDOW == 0) GTEST_SKIP() << "this build has no window: -w looks for no module";
   struct Case {
     const char* name;
     std::string junkAt;     // "beside" or "installed": a file that is no module

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "game/sdl_module_host.h"
 #include "support/fake_host.h"
@@ -49,7 +50,7 @@ class FakeBackEnds final : public SdlBackEnds {
   std::function<void()> prepared_;
 };
 
-enum class Found { Present, Absent, Refused };
+enum class Found { Present, Absent, Refused, Unbuilt };
 
 // A module whose loading waits until the test lets it finish.
 class HeldModule {
@@ -63,6 +64,7 @@ class HeldModule {
       SdlModule module;
       if (found == Found::Absent) module.absent = true;
       if (found == Found::Refused) module.dutch = "laadt niet", module.english = "does not load";
+      if (found == Found::Unbuilt) module.unbuilt = true, module.dutch = "niet gebouwd", module.english = "not built";
       if (found != Found::Present) return module;
       module.backEnds = std::make_unique<FakeBackEnds>(record, [this] {
         const std::lock_guard done(mutex_);
@@ -134,15 +136,20 @@ TEST(LoadedAudio, ChangesMadeWhileTheModuleLoadsReachItInOrder) {
   }
 }
 
-TEST(LoadedAudio, WithoutTheModuleItIsSilentAndSaysWhyOnlyWhenOneIsThereButRefused) {
+TEST(LoadedAudio, WithoutTheModuleItIsSilentAndSaysWhyWhereOneIsRefusedOrTheBuildHasNoSoundForATone) {
   struct Case {
     Found found;
+    bool tone;
     std::string said;
   } cases[] = {
-      {Found::Absent, ""},
-      {Found::Refused, "gooibak: geen geluid: laadt niet\ngooibak: no sound: does not load\n"},
+      {Found::Absent, true, ""},
+      {Found::Refused, true, "gooibak: geen geluid: laadt niet\ngooibak: no sound: does not load\n"},
+      {Found::Refused, false, "gooibak: geen geluid: laadt niet\ngooibak: no sound: does not load\n"},
+      {Found::Unbuilt, true, "gooibak: geen geluid: niet gebouwd\ngooibak: no sound: not built\n"},
+      {Found::Unbuilt, false, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.found)) + (c.tone ? ", a tone asked" : ", no tone"));
     const testing::StderrIntoFile stderrFile;
     StderrOwner owner;
     HeldModule missing;
@@ -150,7 +157,7 @@ TEST(LoadedAudio, WithoutTheModuleItIsSilentAndSaysWhyOnlyWhenOneIsThereButRefus
     audio.prepare();
     missing.waitUntilLoading();
     missing.release();
-    audio.setTone(991.0, at(10));
+    if (c.tone) audio.setTone(991.0, at(10));
     audio.silence(at(40));
     audio.close();
     EXPECT_FALSE(audio.stalled());
