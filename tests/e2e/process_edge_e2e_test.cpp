@@ -367,7 +367,7 @@ TEST(WayOut, WithoutAnAlternateScreenEveryWayOutLeavesTheScreenCleared) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VtermOptions options = c.driver ? driver() : VtermOptions{.args = {"-s", "-m"}};
+    VtermOptions options = c.driver ? driver() : VtermOptions{.args = {"-s", "-m", "-g"}};
     options.term = "linux";
     VtermSession s(options);
     if (c.driver) {

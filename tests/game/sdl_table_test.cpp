@@ -199,6 +199,9 @@ TEST_F(ScriptedWindow, ASignalEndsTheModulesWaitAndTheGameAsItAsks) {
 // The real module, loaded as the program loads it (its entry found by name), a window and
 // a sound made from it, and ended in an order of their own: SDL's owner first.
 TEST(RealModule, HoldsTheProgramsOwnerOfStandardErrorUntilTheLastOfWhatIsMadeFromItHasEnded) {
+#ifndef GOOIBAK_SDL_MODULE
+  GTEST_SKIP() << "this build has no module with both the window and the sound";
+#else
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -225,6 +228,7 @@ TEST(RealModule, HoldsTheProgramsOwnerOfStandardErrorUntilTheLastOfWhatIsMadeFro
   EXPECT_EQ(owner.use_count(), 2) << "the window still holds it";
   window.reset();
   EXPECT_EQ(owner.use_count(), 1) << "handed back once the last has ended";
+#endif
 }
 
 }  // namespace
