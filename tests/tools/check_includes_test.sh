@@ -35,4 +35,7 @@ case_of "a back end on the process edge" platform/terminal/ncurses_terminal.cpp 
 case_of "the window on the process edge" platform/window/sdl_window.cpp '#include "platform/process/signals.h"' pass
 case_of "a back end on another" platform/window/sdl_window.cpp '#include "platform/audio/sdl_audio.h"' fail
 case_of "a device on a back end" devices/delay.cpp '#include "platform/terminal/ncurses_terminal.h"' fail
+case_of "the window on Wayland" platform/window/wayland_presenter.cpp '#include <wayland-client.h>' pass
+case_of "the sound on Wayland" platform/audio/sdl_audio.cpp '#include <wayland-client.h>' fail
+case_of "the window's host on Wayland" game/window_host.cpp '#include <wayland-client-protocol.h>' fail
 exit $status

@@ -32,6 +32,7 @@ union SDL_Event;
 namespace gooibak {
 
 class SdlLife;
+class WaylandPresenter;
 
 class SdlWindow final : public ModuleWindow {
  public:
@@ -73,6 +74,8 @@ class SdlWindow final : public ModuleWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the scaled picture, of its size in the window
+  // On Wayland, where SDL has no framebuffer for the window, in place of the renderer.
+  std::unique_ptr<WaylandPresenter> presenter_;
   PictureShape shape_ = PictureShape::Monitor;
   bool ownFullScreen_ = false;  // over the whole screen by its own doing
   struct {
