@@ -1,6 +1,5 @@
 #include "support/wayland_display.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +13,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/child_environment.h"
-#include "support/vterm_session.h"
 
 namespace gooibak::testing {
 namespace {
@@ -75,28 +72,7 @@ std::string transparentCursor() {
   return file;
 }
 
-int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
-
-// Runs argv with `env` (and without `removed`), standard input from /dev/null, standard
-// output and error into the files; the child allocates nothing (see child_environment.h).
-pid_t spawn(const std::vector<std::string>& argv, const Environment& env, const std::vector<std::string>& removed,
-            int outFd, int errFd) {
-  const ChildEnvironment environment(env, removed);
-  const std::vector<char*> args = childArguments(argv);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, STDIN_FILENO);
-    dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-    dup2(errFd >= 0 ? errFd : devNull, STDERR_FILENO);
-    execvpe(args[0], args.data(), environment.envp());
-    _exit(127);
-  }
-  return pid;
-}
-
-// A folder of the test's own for weston and the program's files: under the tests' home.
+// A folder of the test's own for weston: under the tests' home.
 std::string newFolder(const char* name) {
   const char* home = std::getenv("HOME");
   std::string pattern = std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/" + name + "-XXXXXX";
@@ -128,7 +104,7 @@ bool WestonDesktop::start(int width, int height) {
                            {"XDG_CONFIG_HOME", (root / "config").string()},
                            {"XCURSOR_PATH", (root / "icons").string()},
                            {"XCURSOR_THEME", CURSOR_THEME}};
-  weston_ = spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=" + std::to_string(width),
+  weston_ = spawnChild({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=" + std::to_string(width),
                    "--height=" + std::to_string(height), std::string("--socket=") + SOCKET,
                    "--config=" + (root / "weston.ini").string(), "--log=" + log},
                   env, {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}, -1, -1);
@@ -186,43 +162,15 @@ std::optional<Image> WestonDesktop::capture() const {
 
 void WestonDesktop::key(const std::string& keysym) const { x_.run({"xdotool", "key", "--clearmodifiers", keysym}); }
 
+Environment WestonDesktop::withClientEnvironment(const Environment& env) const {
+  Environment all = clientEnvironment();
+  all.insert(all.end(), env.begin(), env.end());
+  return all;
+}
+
 WaylandGame::WaylandGame(const WestonDesktop& desktop, const std::vector<std::string>& options,
                          const Environment& env)
-    : dir_(newFolder("gooibak-wayland-game")) {
-  const int err = open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  std::vector<std::string> argv = {gooibakBinary(), "-w"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  Environment all = desktop.clientEnvironment();
-  all.insert(all.end(), env.begin(), env.end());
-  pid_ = spawn(argv, all, {"DISPLAY"}, -1, err);
-  close(err);
-}
-
-WaylandGame::~WaylandGame() {
-  if (!status_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    int raw = 0;
-    waitpid(pid_, &raw, 0);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
-
-std::optional<int> WaylandGame::waitForExit(std::chrono::steady_clock::duration timeout) {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (!status_) {
-    int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = statusOf(raw);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= giveUp) break;
-    std::this_thread::sleep_for(10ms);
-  }
-  return status_;
-}
-
-std::string WaylandGame::standardError() const { return fileText(dir_ + "/err"); }
+    : program_(windowArguments(options), desktop.withClientEnvironment(env), {"DISPLAY"}) {}
 
 std::optional<std::pair<int, int>> findPicture(const Image& image, const Image& picture) {
   if (picture.width > image.width || picture.height > image.height || picture.pixels.empty()) return std::nullopt;

@@ -32,6 +32,8 @@ class WestonDesktop {
   // socket, and a pointer that shows nothing (a cursor theme of its own whose cursors are
   // transparent), so that captures show the windows alone.
   Environment clientEnvironment() const;
+  // That, and `env` after it.
+  Environment withClientEnvironment(const Environment& env) const;
 
   // The whole output as it stands.
   std::optional<Image> capture() const;
@@ -50,18 +52,13 @@ class WestonDesktop {
 class WaylandGame {
  public:
   WaylandGame(const WestonDesktop& desktop, const std::vector<std::string>& options, const Environment& env = {});
-  ~WaylandGame();
-  WaylandGame(const WaylandGame&) = delete;
-  WaylandGame& operator=(const WaylandGame&) = delete;
 
-  std::optional<int> waitForExit(std::chrono::steady_clock::duration timeout);
-  std::string standardError() const;
-  pid_t pid() const { return pid_; }
+  std::optional<int> waitForExit(ChildProgram::Duration timeout) { return program_.waitForExit(timeout); }
+  std::string standardError() const { return program_.standardError(); }
+  pid_t pid() const { return program_.pid(); }
 
  private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  std::string dir_;
+  ChildProgram program_;
 };
 
 // Where the picture stands in the image, pixel for pixel: its top left corner.

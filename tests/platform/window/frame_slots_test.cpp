@@ -70,7 +70,11 @@ class Compositor {
     return ::testing::AssertionSuccess();
   }
   bool holds(int slot) const { return held_[static_cast<std::size_t>(slot)]; }
-  void release(int slot) { held_[static_cast<std::size_t>(slot)] = false; }
+  // Done with the slot's buffer: tells the slots so.
+  void release(FrameSlots& slots, int slot) {
+    held_[static_cast<std::size_t>(slot)] = false;
+    slots.released(slot);
+  }
   int shown() const { return shown_; }
 
  private:
@@ -114,8 +118,7 @@ TEST(FrameSlots, TwoBuffersTakeTurnsEachWrittenWhereItMissedAChangeAndOnlyTheCha
     EXPECT_EQ(frame->write, step.write) << text(step.changed);
     EXPECT_EQ(frame->damage, step.changed);
     ASSERT_TRUE(compositor.take(*frame)) << text(step.changed);
-    slots.released(before);
-    compositor.release(before);
+    compositor.release(slots, before);
   }
   EXPECT_EQ(slots.slots(), 2);
 }
@@ -140,8 +143,7 @@ TEST(FrameSlots, AThirdBufferOnlyWhileTwoAreHeldThenTheChangesWaitUntilOneComesB
   EXPECT_FALSE(slots.next(640, 480, RowSpan{400, 420}));
   EXPECT_EQ(slots.slots(), FrameSlots::MOST);
   // One back: both changes at once, in that buffer.
-  slots.released(1);
-  compositor.release(1);
+  compositor.release(slots, 1);
   const std::optional<FrameSlots::Frame> frame = slots.next(640, 480, RowSpan{});
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->slot, 1);
@@ -157,8 +159,7 @@ TEST(FrameSlots, ANewSizeWritesEachBufferWholeAsItComesBackAndDamagesEveryRow) {
   ASSERT_TRUE(compositor.take(*slots.next(800, 600, RowSpan{0, 600})));
   compositor.change(RowSpan{5, 6});
   ASSERT_TRUE(compositor.take(*slots.next(800, 600, RowSpan{5, 6})));
-  slots.released(0);
-  compositor.release(0);
+  compositor.release(slots, 0);
   EXPECT_TRUE(slots.showing(800, 600));
   EXPECT_FALSE(slots.showing(1024, 768));
 
@@ -176,8 +177,7 @@ TEST(FrameSlots, ANewSizeWritesEachBufferWholeAsItComesBackAndDamagesEveryRow) {
     EXPECT_EQ(frame->write, (RowSpan{0, size.height}));
     EXPECT_EQ(frame->damage, (RowSpan{0, size.height}));
     ASSERT_TRUE(compositor.take(*frame)) << size.width << " x " << size.height;
-    slots.released(before);
-    compositor.release(before);
+    compositor.release(slots, before);
   }
   EXPECT_EQ(slots.slots(), 2);
 }
@@ -226,8 +226,7 @@ TEST(FrameSlots, InAnyOrderOfChangesSizesAndReleasesEveryFrameIsWholeAndItsChang
       // The compositor lets go of buffers it no longer shows, now and then.
       for (int s = 0; s < FrameSlots::MOST; ++s) {
         if (s != compositor.shown() && compositor.holds(s) && below(3) == 0) {
-          compositor.release(s);
-          slots.released(s);
+          compositor.release(slots, s);
         }
       }
       if (below(10) == 0) {
