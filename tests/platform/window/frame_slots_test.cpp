@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@
 namespace gooibak {
 namespace {
 
-std::string text(RowSpan s) { return "[" + std::to_string(s.first) + ", " + std::to_string(s.end) + ")"; }
+std::string text(RowSpan s) {
+  std::ostringstream out;
+  out << "[" << s.first << ", " << s.end << ")";
+  return out.str();
+}
 
 TEST(RowSpan, JoinsIntoTheSmallestSpanHoldingBothAndAnEmptyOneAddsNothing) {
   struct Case {
