@@ -80,6 +80,15 @@ std::string newFolder(const char* name) {
   return pattern;
 }
 
+// Under the sanitizers the leak check unwinds through the system's libraries (built without
+// frame pointers) only when it unwinds fully: what SDL keeps to the end, also what the GL
+// it loads for a Wayland window and unloads again left, is then known by SDL in its stack.
+Environment fullUnwinding() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  if (options == nullptr) return {};
+  return {{"ASAN_OPTIONS", std::string(options) + ":fast_unwind_on_malloc=0"}};
+}
+
 }  // namespace
 
 WestonDesktop::WestonDesktop(int width, int height)
@@ -165,6 +174,8 @@ void WestonDesktop::key(const std::string& keysym) const { x_.run({"xdotool", "k
 Environment WestonDesktop::withClientEnvironment(const Environment& env) const {
   Environment all = clientEnvironment();
   all.insert(all.end(), env.begin(), env.end());
+  const Environment unwinding = fullUnwinding();
+  all.insert(all.end(), unwinding.begin(), unwinding.end());
   return all;
 }
 

@@ -32,7 +32,7 @@ class WestonDesktop {
   // socket, and a pointer that shows nothing (a cursor theme of its own whose cursors are
   // transparent), so that captures show the windows alone.
   Environment clientEnvironment() const;
-  // That, and `env` after it.
+  // That, and `env` after it (under the sanitizers with full unwinding for the leak check).
   Environment withClientEnvironment(const Environment& env) const;
 
   // The whole output as it stands.
