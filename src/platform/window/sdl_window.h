@@ -54,7 +54,8 @@ class SdlWindow final : public ModuleWindow {
   void waitUntil(std::optional<TimePoint> deadline) override;
 
  private:
-  // SDL's video, the window and its renderer: the message when one fails, else empty.
+  // SDL's video, the window and its renderer (on Wayland its buffers): the message when
+  // one fails, else empty.
   std::string createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
   void show();     // puts the drawn picture into the window, scaled to its size
