@@ -22,7 +22,8 @@ PREFIX ?= /usr/local
 # What each target installs through tools/install-deps: the game alone, the web page, the
 # Debian package, the quick check, and for the tests and benchmarks all of these and their
 # own tools.
-GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
+# libwayland-dev: the window's own buffers on Wayland (libwayland-client).
+GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libwayland-dev ncurses-term \
                  console-setup-linux libpng-dev
 # The game without the window and the sound (GOOIBAK_WINDOW=OFF GOOIBAK_SOUND=OFF): no
 # SDL2, X11, libpng or console fonts.
@@ -35,11 +36,11 @@ WEB_PACKAGES := g++ cmake ninja-build console-setup-linux libpng-dev emscripten 
 DEB_PACKAGES := $(GAME_PACKAGES) dpkg-dev file binutils lintian
 # The browser tests' npm only where no npm comes with the node at hand; dbus-x11 the
 # dbus-launch that libdbus would start a session bus with, which the window's tests show
-# the game never does.
+# the game never does; weston the Wayland desktop the window is tested and measured on.
 TEST_PACKAGES := $(sort $(GAME_PACKAGES) $(WEB_PACKAGES) $(DEB_PACKAGES) $(CHECK_PACKAGES) \
                  libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev g++-11 \
                  groff man-db desktop-file-utils appstream clang-14 libclang-rt-14-dev \
-                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 locales \
+                 xvfb xdotool x11-apps libx11-dev librsvg2-bin openbox dbus-x11 weston locales \
                  chromium $(if $(shell command -v npm),,npm))
 TIDY_PACKAGES := clang-tidy-14
 WEB_DIR ?= build-web

@@ -1,5 +1,5 @@
 # The parts of the native build beside the terminal game, each a switch of its own:
-#   GOOIBAK_WINDOW  the window of its own (-w) over SDL2 and Xlib, and what a desktop shows
+#   GOOIBAK_WINDOW  the window of its own (-w) over SDL2, Xlib and libwayland-client, and what a desktop shows
 #                   of the game: its entry, the icon, the metadata and the screenshots
 #                   (drawn with libpng), the window's font (from the console fonts)
 #   GOOIBAK_SOUND   the speaker's tones through SDL2
@@ -10,7 +10,7 @@
 # Sets GOOIBAK_HAS_WINDOW, GOOIBAK_HAS_SOUND and GOOIBAK_HAS_MODULE (either), ON or OFF.
 
 set(GOOIBAK_WINDOW AUTO CACHE STRING
-    "The window (-w), the desktop entry, the icon and the screenshots: ON, OFF or AUTO (ON where SDL2, X11, libpng and the console fonts are found)")
+    "The window (-w), the desktop entry, the icon and the screenshots: ON, OFF or AUTO (ON where SDL2, X11, libwayland-client, libpng and the console fonts are found)")
 set(GOOIBAK_SOUND AUTO CACHE STRING "The sound through SDL2: ON, OFF or AUTO (ON where SDL2 is found)")
 set_property(CACHE GOOIBAK_WINDOW GOOIBAK_SOUND PROPERTY STRINGS AUTO ON OFF)
 
@@ -104,6 +104,11 @@ if(_window_wanted)
   pkg_check_modules(X11 QUIET IMPORTED_TARGET x11)
   if(NOT X11_FOUND)
     list(APPEND _window_missing "X11 (Debian: libx11-dev)")
+  endif()
+  # The window's own buffers on Wayland; SDL's development package brings it.
+  pkg_check_modules(WAYLAND_CLIENT QUIET IMPORTED_TARGET wayland-client)
+  if(NOT WAYLAND_CLIENT_FOUND)
+    list(APPEND _window_missing "libwayland-client (Debian: libwayland-dev)")
   endif()
   # The icon's and the screenshots' PNG files, written while building.
   find_package(PNG QUIET)

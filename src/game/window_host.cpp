@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "game/gl_threads.h"
 #include "game/sdl_module_host.h"
 #include "game/session_bus.h"
 #include "platform/process/rescue.h"
@@ -15,7 +16,8 @@ namespace gooibak {
 WindowHost::WindowHost()
     : stderrOwner_(std::make_shared<StderrOwner>()),
       waitMask_(takeOverSignals()),
-      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), loadSdlModuleFor(ModulePart::Window, stderrOwner_))) {
+      sdl_((keepSoundServerFilesOut(), launchNoSessionBus(), keepSoftwareGlOnOneThread(),
+            loadSdlModuleFor(ModulePart::Window, stderrOwner_))) {
   installRescue();
   if (sdl_.backEnds != nullptr) {
     window_ = sdl_.backEnds->makeWindow(waitMask_);

@@ -47,14 +47,27 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
   return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
 }
 
-// Runs argv with DISPLAY and `env` set, standard input from /dev/null and standard output
-// into `outFd` (or /dev/null); returns the child, which allocates nothing (see
-// child_environment.h).
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int outFd, int errFd,
-            const Environment& env = {}) {
+// The test's environment with DISPLAY and `env` set, and no Wayland display: for X clients.
+Environment onX(const std::string& display, const Environment& env = {}) {
   Environment set = env;
   if (!display.empty()) set.emplace_back("DISPLAY", display);
-  const ChildEnvironment environment(set, {"WAYLAND_DISPLAY"});
+  return set;
+}
+
+int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+pid_t spawnChild(const std::vector<std::string>& argv, const Environment& env, const std::vector<std::string>& removed,
+                 int outFd, int errFd) {
+  const ChildEnvironment environment(env, removed);
   const std::vector<char*> args = childArguments(argv);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -68,17 +81,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, in
   }
   return pid;
 }
-
-int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 std::optional<Image> parseXwd(const std::string& bytes) {
   if (bytes.size() < XWD_HEADER_BYTES) return std::nullopt;
@@ -170,9 +172,12 @@ bool VirtualDisplay::startOpenbox() {
   char home[] = "/tmp/gooibak-openbox-XXXXXX";
   if (mkdtemp(home) == nullptr) return false;
   openboxHome_ = home;
-  openbox_ = spawn({"openbox"}, name_, -1, -1,
-                   {{"HOME", openboxHome_}, {"XDG_CONFIG_HOME", openboxHome_ + "/config"},
-                    {"XDG_CACHE_HOME", openboxHome_ + "/cache"}, {"XDG_DATA_HOME", openboxHome_ + "/data"}});
+  openbox_ = spawnChild({"openbox"},
+                        onX(name_, {{"HOME", openboxHome_},
+                                    {"XDG_CONFIG_HOME", openboxHome_ + "/config"},
+                                    {"XDG_CACHE_HOME", openboxHome_ + "/cache"},
+                                    {"XDG_DATA_HOME", openboxHome_ + "/data"}}),
+                        {"WAYLAND_DISPLAY"}, -1, -1);
   // It manages the screen once it names itself on the root window.
   Display* x = XOpenDisplay(name_.c_str());
   if (x == nullptr) return false;
@@ -290,7 +295,7 @@ VirtualDisplay::~VirtualDisplay() {
 CommandResult VirtualDisplay::run(const std::vector<std::string>& argv) const {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawn(argv, name_, out[1], -1);
+  const pid_t pid = spawnChild(argv, onX(name_), {"WAYLAND_DISPLAY"}, out[1], -1);
   close(out[1]);
   CommandResult result;
   char buffer[65536];
@@ -309,23 +314,20 @@ CommandResult VirtualDisplay::run(const std::vector<std::string>& argv) const {
   return result;
 }
 
-WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options,
-                           const Environment& env)
-    : display_(display) {
-  char dir[] = "/tmp/gooibak-window-XXXXXX";
+ChildProgram::ChildProgram(const std::vector<std::string>& argv, const Environment& env,
+                           const std::vector<std::string>& removed) {
+  char dir[] = "/tmp/gooibak-child-XXXXXX";
   if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
   outPath_ = std::string(dir) + "/out";
   errPath_ = std::string(dir) + "/err";
   const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  std::vector<std::string> argv = {gooibakBinary(), "-w"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  pid_ = spawn(argv, display.name(), out, err, env);
+  pid_ = spawnChild(argv, env, removed, out, err);
   close(out);
   close(err);
 }
 
-WindowedGame::~WindowedGame() {
+ChildProgram::~ChildProgram() {
   if (!status_ && pid_ > 0) {
     kill(pid_, SIGKILL);
     int raw = 0;
@@ -335,6 +337,36 @@ WindowedGame::~WindowedGame() {
   unlink(errPath_.c_str());
   rmdir(outPath_.substr(0, outPath_.rfind('/')).c_str());
 }
+
+void ChildProgram::signal(int sig) const { kill(pid_, sig); }
+
+std::optional<int> ChildProgram::waitForExit(Duration timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    int raw = 0;
+    const pid_t done = waitpid(pid_, &raw, WNOHANG);
+    if (done == pid_) {
+      status_ = statusOf(raw);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return status_;
+}
+
+std::string ChildProgram::standardError() const { return fileText(errPath_); }
+std::string ChildProgram::standardOutput() const { return fileText(outPath_); }
+
+std::vector<std::string> windowArguments(const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {gooibakBinary(), "-w"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return argv;
+}
+
+WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options,
+                           const Environment& env)
+    : display_(display), program_(windowArguments(options), onX(display.name(), env), {"WAYLAND_DISPLAY"}) {}
 
 bool WindowedGame::waitForWindow(Duration timeout) {
   const auto giveUp = std::chrono::steady_clock::now() + timeout;
@@ -442,25 +474,5 @@ void WindowedGame::closeWindow() const {
   XFlush(x);
   XCloseDisplay(x);
 }
-
-void WindowedGame::signal(int sig) const { kill(pid_, sig); }
-
-std::optional<int> WindowedGame::waitForExit(Duration timeout) {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (!status_) {
-    int raw = 0;
-    const pid_t done = waitpid(pid_, &raw, WNOHANG);
-    if (done == pid_) {
-      status_ = statusOf(raw);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= giveUp) break;
-    std::this_thread::sleep_for(10ms);
-  }
-  return status_;
-}
-
-std::string WindowedGame::standardError() const { return fileText(errPath_); }
-std::string WindowedGame::standardOutput() const { return fileText(outPath_); }
 
 }  // namespace gooibak::testing

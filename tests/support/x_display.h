@@ -103,13 +103,46 @@ class VirtualDisplay {
   std::string openboxHome_;  // its settings and cache, not the user's
 };
 
+// Runs argv with the test's environment, `env` put in and the variables in `removed` left
+// out, standard input from /dev/null and standard output and error into the descriptors
+// (or /dev/null where -1); the child allocates nothing (see child_environment.h).
+pid_t spawnChild(const std::vector<std::string>& argv, const Environment& env, const std::vector<std::string>& removed,
+                 int outFd, int errFd);
+
+// A program the tests start (see spawnChild), its standard output and error kept in files
+// of its own; killed at the end if it still runs.
+class ChildProgram {
+ public:
+  using Duration = std::chrono::steady_clock::duration;
+
+  ChildProgram(const std::vector<std::string>& argv, const Environment& env, const std::vector<std::string>& removed);
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  void signal(int sig) const;
+  // The exit status once the program has ended, or none within the time.
+  std::optional<int> waitForExit(Duration timeout);
+  std::string standardError() const;
+  std::string standardOutput() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string outPath_, errPath_;
+};
+
+// The program and -w, then the options.
+std::vector<std::string> windowArguments(const std::vector<std::string>& options);
+
 // The program with -w (and the given options) on the display.
 class WindowedGame {
  public:
   using Duration = std::chrono::steady_clock::duration;
 
   WindowedGame(const VirtualDisplay& display, const std::vector<std::string>& options, const Environment& env = {});
-  ~WindowedGame();
+  ~WindowedGame() = default;
   WindowedGame(const WindowedGame&) = delete;
   WindowedGame& operator=(const WindowedGame&) = delete;
 
@@ -129,20 +162,18 @@ class WindowedGame {
   void resize(int width, int height) const;
   // Asks the window to close, as a window manager's close button does.
   void closeWindow() const;
-  void signal(int sig) const;
+  void signal(int sig) const { program_.signal(sig); }
   // The exit status once the program has ended, or none within the time.
-  std::optional<int> waitForExit(Duration timeout);
-  std::string standardError() const;
+  std::optional<int> waitForExit(Duration timeout) { return program_.waitForExit(timeout); }
+  std::string standardError() const { return program_.standardError(); }
   const std::string& window() const { return window_; }  // the X window id, in decimal
-  pid_t pid() const { return pid_; }
-  std::string standardOutput() const;
+  pid_t pid() const { return program_.pid(); }
+  std::string standardOutput() const { return program_.standardOutput(); }
 
  private:
   const VirtualDisplay& display_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
+  ChildProgram program_;
   std::string window_;
-  std::string outPath_, errPath_;
 };
 
 }  // namespace gooibak::testing

@@ -42,4 +42,7 @@ case_of "the module's boundary on a project header" platform/sdl/sdl_module.h '#
 case_of "the program's side of the module on the forwarder" game/sdl_table_host.cpp '#include "platform/process/signal_forwarder.h"' pass
 case_of "a back end on another" platform/window/sdl_window.cpp '#include "platform/audio/sdl_audio.h"' fail
 case_of "a device on a back end" devices/delay.cpp '#include "platform/terminal/ncurses_terminal.h"' fail
+case_of "the window on Wayland" platform/window/wayland_presenter.cpp '#include <wayland-client.h>' pass
+case_of "the sound on Wayland" platform/audio/sdl_audio.cpp '#include <wayland-client.h>' fail
+case_of "the window's host on Wayland" game/window_host.cpp '#include <wayland-client-protocol.h>' fail
 exit $status

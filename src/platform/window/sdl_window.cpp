@@ -13,6 +13,7 @@
 #include "platform/raster/icon.h"
 #include "platform/raster/text_raster.h"
 #include "platform/sdl/sdl_life.h"
+#include "platform/window/wayland_presenter.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/x_desktop.h"
@@ -124,6 +125,8 @@ std::string SdlWindow::createWindow() {
   watchWindow(xWindowOf(window_));
   SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
   setIcon(window_);
+  presenter_ = WaylandPresenter::forWindow(window_);
+  if (presenter_ != nullptr) return "";
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return noWindowMessage(SDL_GetError());
@@ -157,26 +160,39 @@ PictureRect SdlWindow::pictureInWindow() const {
 void SdlWindow::show() {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (presenter_ != nullptr) {
+    SDL_GetWindowSize(window_, &width, &height);
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+  }
   const PictureRect picture = fitPicture(width, height, shape_);
-  if (texture_ == nullptr || picture.width != scaler_.width() || picture.height != scaler_.height()) {
+  const bool newSize = (presenter_ == nullptr && texture_ == nullptr) || picture.width != scaler_.width() ||
+                       picture.height != scaler_.height();
+  if (presenter_ == nullptr && newSize) {
     // A new size: the picture scaled anew, into a texture of its size, shown pixel for pixel.
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width,
                                  picture.height);
     if (texture_ == nullptr) return;
+  }
+  if (newSize) {
     scaler_.resize(picture.width, picture.height);
     scaledValid_ = false;
   }
+  // Only the rows that changed go to the texture or the surface again.
+  SharpScaler::Rows rows;
   if (!scaledValid_) {
-    // Only the rows that changed go to the texture again.
-    const SharpScaler::Rows rows = scaler_.scale(std::span<const std::uint8_t, RASTER_BYTES>(pixels_.data(), RASTER_BYTES));
-    if (!rows.empty()) {
-      const int pitch = picture.width * RASTER_BYTES_PER_PIXEL;
-      const SDL_Rect changed{0, rows.first, picture.width, rows.end - rows.first};
-      SDL_UpdateTexture(texture_, &changed, scaler_.result().data() + static_cast<std::size_t>(rows.first) * pitch, pitch);
-    }
+    rows = scaler_.scale(std::span<const std::uint8_t, RASTER_BYTES>(pixels_.data(), RASTER_BYTES));
     scaledValid_ = true;
+  }
+  if (presenter_ != nullptr) {
+    presenter_->show(width, height, picture, scaler_.result(), RowSpan{rows.first, rows.end});
+    return;
+  }
+  if (!rows.empty()) {
+    const int pitch = picture.width * RASTER_BYTES_PER_PIXEL;
+    const SDL_Rect changed{0, rows.first, picture.width, rows.end - rows.first};
+    SDL_UpdateTexture(texture_, &changed, scaler_.result().data() + static_cast<std::size_t>(rows.first) * pitch, pitch);
   }
   const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
@@ -199,6 +215,7 @@ void SdlWindow::restore() {
   }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   scaler_ = SharpScaler();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;

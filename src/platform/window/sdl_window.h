@@ -27,6 +27,7 @@ union SDL_Event;
 namespace gooibak {
 
 class SdlLife;
+class WaylandPresenter;
 
 // Why a wait of the window ended.
 struct WindowWaitEnd {
@@ -67,7 +68,8 @@ class SdlWindow final : public TextDisplay {
   void wake();
 
  private:
-  // SDL's video, the window and its renderer: the message when one fails, else empty.
+  // SDL's video, the window and its renderer (on Wayland its buffers): the message when
+  // one fails, else empty.
   std::string createWindow();
   void refresh();  // draws the latest frame where its picture differs from the one shown
   void show();     // puts the drawn picture into the window, scaled to its size
@@ -87,6 +89,8 @@ class SdlWindow final : public TextDisplay {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the scaled picture, of its size in the window
+  // On Wayland, where SDL has no framebuffer for the window, in place of the renderer.
+  std::unique_ptr<WaylandPresenter> presenter_;
   PictureShape shape_ = PictureShape::Monitor;
   bool ownFullScreen_ = false;  // over the whole screen by its own doing
   struct {
