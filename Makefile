@@ -19,7 +19,7 @@ PREFIX ?= /usr/local
 
 # What each target installs through tools/install-deps: the game alone, the web page, the
 # Debian package, and for the tests and benchmarks all of these and their own tools.
-GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term \
+GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgpm-dev libsdl2-dev ncurses-term \
                  console-setup-linux libpng-dev
 # The web build also draws the icon and makes the font with the machine's own compiler.
 WEB_PACKAGES := g++ cmake ninja-build console-setup-linux libpng-dev emscripten nodejs
