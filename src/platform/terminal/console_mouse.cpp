@@ -101,10 +101,7 @@ std::optional<MouseEventKind> kindOf(mmask_t bits) {
 
 }  // namespace
 
-ConsoleMouse::~ConsoleMouse() {
-  closeCursesInput();
-  if (library_ != nullptr) dlclose(library_);
-}
+ConsoleMouse::~ConsoleMouse() { closeCursesInput(); }
 
 ConsoleMouse::Place ConsoleMouse::look(int terminalFd) {
   if (!onVirtualConsole(terminalFd)) {
@@ -117,7 +114,9 @@ ConsoleMouse::Place ConsoleMouse::look(int terminalFd) {
 }
 
 bool ConsoleMouse::loadLibrary() {
-  if (library_ == nullptr) library_ = dlopen(SERVER_LIBRARY, RTLD_NOW);
+  // Loaded for good: what it keeps (the console's name) and any handler of its that was
+  // left in place stay valid to the end, whenever curses lets go of it.
+  if (library_ == nullptr) library_ = dlopen(SERVER_LIBRARY, RTLD_NOW | RTLD_NODELETE);
   if (library_ == nullptr) return false;
   open_ = reinterpret_cast<decltype(open_)>(dlsym(library_, "Gpm_Open"));
   close_ = reinterpret_cast<decltype(close_)>(dlsym(library_, "Gpm_Close"));
