@@ -23,11 +23,11 @@ PREFIX ?= /usr/local
 # Debian package, the quick check, and for the tests and benchmarks all of these and their
 # own tools.
 # libwayland-dev: the window's own buffers on Wayland (libwayland-client).
-GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libwayland-dev ncurses-term \
+GAME_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgpm-dev libsdl2-dev libwayland-dev ncurses-term \
                  console-setup-linux libpng-dev
 # The game without the window and the sound (GOOIBAK_WINDOW=OFF GOOIBAK_SOUND=OFF): no
-# SDL2, X11, libpng or console fonts.
-TERMINAL_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev ncurses-term
+# SDL2, X11, libpng or console fonts; the console mouse server's header is optional.
+TERMINAL_PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgpm-dev ncurses-term
 # make check: such a build and its unit and terminal tests: libvterm for the test
 # terminal, and the Latin-1 locale that one of them starts the game in.
 CHECK_PACKAGES := $(TERMINAL_PACKAGES) libvterm-dev libgtest-dev libgmock-dev locales

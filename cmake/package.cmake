@@ -59,4 +59,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries come from the program and its SDL module (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Linux console's mouse comes from its mouse server, whose library curses loads only
+# there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS gpm)
 include(CPack)

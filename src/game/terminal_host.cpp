@@ -1,13 +1,10 @@
 #include "game/terminal_host.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "game/session_bus.h"
 #include "platform/process/rescue.h"
 #include "platform/process/signals.h"
-#include "platform/terminal/terminal_probe.h"
 
 namespace gooibak {
 
@@ -26,7 +23,7 @@ TerminalHost::~TerminalHost() {
 std::ostream& TerminalHost::out() { return std::cout; }
 void TerminalHost::reportFailure(std::string_view lines) { stderrOwner_->say(lines); }
 
-bool TerminalHost::displayReportsMouse() { return terminalDeclaresMouse(STDIN_FILENO, STDOUT_FILENO); }
+bool TerminalHost::displayReportsMouse() { return terminal_.reportsMouse(); }
 
 bool TerminalHost::openDisplay() {
   std::cout.flush();

@@ -436,13 +436,25 @@ TEST(Limits, ShortOfDescriptorsMemoryOrStackTheMessageNamesTheCauseAndTheTermina
 
 // What is answered before the terminal's description is read needs little stack: with
 // 64 KB, too little for curses, the version and the help still come.
-TEST(Limits, WithTooLittleStackForCursesTheVersionAndTheHelpStillCome) {
-  const std::pair<const char*, const char*> cases[] = {{"--version", "gooibak "}, {"--help", "--version  de versie"}};
-  for (const auto& [args, shown] : cases) {
-    SCOPED_TRACE(args);
-    VtermSession s(underShell("ulimit -s 64", gooibakBinary(), args));
-    EXPECT_EQ(s.waitForExit(START), 0);
-    EXPECT_NE(s.screenText().find(shown), std::string::npos) << s.screenText();
+// What is answered before the terminal is taken over needs little stack: with 64 KB, too
+// little for curses to take the terminal, the version, the help and a bad option's usage
+// text still come, each with its status.
+TEST(Limits, WithTooLittleStackForCursesWhatComesBeforeTheGameStillComes) {
+  const struct {
+    const char* args;
+    const char* shown;
+    int status;
+  } cases[] = {
+      {"--version", "gooibak ", 0},
+      {"--help", "--version  de versie", 0},
+      {"-x", "Opties zijn : -m    gebruik geen muis", 1},
+      {"-?", "Opties zijn : -m    gebruik geen muis", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    VtermSession s(underShell("ulimit -s 64", gooibakBinary(), c.args));
+    EXPECT_EQ(s.waitForExit(START), c.status);
+    EXPECT_NE(s.screenText().find(c.shown), std::string::npos) << s.screenText();
     EXPECT_EQ(s.screenText().find("the stack ran out"), std::string::npos) << s.screenText();
   }
 }

@@ -60,19 +60,23 @@ void writeAll(int fd, const char* bytes, std::size_t len) {
 // What the child gets, made whole before the fork (see child_environment.h).
 struct ChildStart {
   explicit ChildStart(const VtermOptions& options, const std::string& program)
-      : environment(settings(options),
-                    // No inherited size override, colours or locale of the test's, nor
-                    // konsole's name where the tests run in it: a test that needs one
-                    // names it.
-                    {"LINES", "COLUMNS", "NO_COLOR", "COLORTERM", "GOOIBAK_RESIZE", "LC_ALL", "LC_CTYPE", "LANG",
-                     "LOCPATH", "KONSOLE_VERSION", "KONSOLE_DBUS_SESSION", "KONSOLE_DBUS_SERVICE",
-                     "KONSOLE_DBUS_WINDOW", "KONSOLE_PROFILE_NAME"}),
+      : environment(settings(options), removed(options)),
         argv([&] {
           std::vector<std::string> all{program};
           all.insert(all.end(), options.args.begin(), options.args.end());
           return all;
         }()),
         args(childArguments(argv)) {}
+  static std::vector<std::string> removed(const VtermOptions& options) {
+    // No inherited size override, colours or locale of the test's, nor konsole's name where
+    // the tests run in it: a test that needs one names it.
+    std::vector<std::string> names{"LINES",   "COLUMNS", "NO_COLOR", "COLORTERM", "GOOIBAK_RESIZE",
+                                   "LC_ALL",  "LC_CTYPE", "LANG",    "LOCPATH", "KONSOLE_VERSION",
+                                   "KONSOLE_DBUS_SESSION", "KONSOLE_DBUS_SERVICE", "KONSOLE_DBUS_WINDOW",
+                                   "KONSOLE_PROFILE_NAME"};
+    names.insert(names.end(), options.unsetEnv.begin(), options.unsetEnv.end());
+    return names;
+  }
   static ChildEnvironment::Changes settings(const VtermOptions& options) {
     // Not a console: no GPM, which curses looks for under TERM=linux (its library keeps a
     // few bytes to the end where none answers). The theme's sixteen indices, as most tests
@@ -81,6 +85,9 @@ struct ChildStart {
     for (const auto& change : options.env) {
       std::erase_if(set, [&](const auto& e) { return e.first == change.first; });
       set.push_back(change);
+    }
+    for (const std::string& name : options.unsetEnv) {
+      std::erase_if(set, [&](const auto& e) { return e.first == name; });
     }
     return set;
   }

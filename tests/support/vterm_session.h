@@ -24,6 +24,8 @@ struct VtermOptions {
   int columns = 80;
   // Extra environment, added to (or replacing in) the test's own.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Variables left out of it, those the harness sets included.
+  std::vector<std::string> unsetEnv{};
   // Standard descriptors the program starts with closed, as a shell's 2>&- leaves them.
   std::vector<int> closedDescriptors{};
   // Where standard error goes, as a shell's 2>file sends it; empty: the terminal.

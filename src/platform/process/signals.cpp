@@ -67,6 +67,10 @@ sigset_t takeOverSignals() {
   return waitMask;
 }
 
+void reclaimSignalHandlers() {
+  for (const int sig : HANDLED) installHandler(sig);
+}
+
 RecordedSignals takeRecordedSignals() {
   // Only called with the signals blocked, so the handler cannot run in between.
   RecordedSignals taken{recordedTerminating, recordedSuspend != 0, recordedResize != 0};

@@ -26,6 +26,11 @@ struct RecordedSignals {
 };
 RecordedSignals takeRecordedSignals();
 
+// Puts the recording handlers back in place of any a library installed meanwhile: the
+// console mouse server's library puts its own in for a stop and a resize each time a
+// connection of its opens, and one that calls itself once two are open.
+void reclaimSignalHandlers();
+
 bool isTerminatingSignal(int sig);
 
 // Stops the process as Ctrl-Z would, returning once it has been continued.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 
 #include "platform/exit_status.h"
@@ -58,7 +59,9 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
     // same wait, so that a terminal that stops reading never keeps a signal waiting.
     // With input left over the wait only takes in signals and room for output.
     const bool sending = output.pending() > 0;
-    std::array<pollfd, 2> fds{{{terminal_.inputFd(), POLLIN, 0}, {sending ? output.terminalFd() : -1, POLLOUT, 0}}};
+    std::array<pollfd, 3> fds{{{terminal_.inputFd(), POLLIN, 0},
+                               {sending ? output.terminalFd() : -1, POLLOUT, 0},
+                               {terminal_.consoleMouseFd(), POLLIN, 0}}};
     const int ready = ppoll(fds.data(), fds.size(), drained.cutShort ? &NO_WAIT : left ? &*left : nullptr, &waitMask_);
     if (ready < 0) {
       if (errno != EINTR) throw ProgramEnd{exit_status::HANG_UP};
@@ -69,24 +72,42 @@ void NcursesInput::waitUntil(std::optional<TimePoint> deadline) {
       if (!output.sendSome()) throw ProgramEnd{exit_status::HANG_UP};
       terminal_.outputMoved();
     }
+    const bool clicked = fds[2].revents != 0 && drainConsoleMouse();
     if (fds[0].revents == 0) {
-      if (ready == 0 && !drained.cutShort && !redrawFirst) return;  // the deadline
+      if (clicked || (ready == 0 && !drained.cutShort && !redrawFirst)) return;  // a click, or the deadline
       drained.cutShort = false;
       continue;
     }
     drained = drainInput();
-    if (drained.delivered) return;
+    if (drained.delivered || clicked) return;
     // Input that meant nothing to the game (a wheel turn, part of a key sequence, a
     // paste, a terminal's reply): wait on.
   }
 }
 
-NcursesInput::Drained NcursesInput::drainInput() {
-  Drained drained;
+void NcursesInput::prepareParser() {
   const MouseReporting reporting = terminal_.mouseReporting();
   parser_.setMouse(reporting != MouseReporting::Off, reporting == MouseReporting::Motion);
   parser_.setScreenOffset(terminal_.offset());
   parser_.setUtf8(terminal_.readsUtf8());
+}
+
+bool NcursesInput::drainConsoleMouse() {
+  prepareParser();
+  consoleEvents_.clear();
+  if (!terminal_.readConsoleMouse(consoleEvents_)) parser_.mouseUnreadable();
+  events_.clear();
+  for (const ConsoleMouseEvent& event : consoleEvents_) {
+    if (const std::optional<InputEvent> decoded = parser_.decodedMouse(event.kind, event.row, event.column)) {
+      events_.push_back(*decoded);
+    }
+  }
+  return deliver();
+}
+
+NcursesInput::Drained NcursesInput::drainInput() {
+  Drained drained;
+  prepareParser();
   std::array<std::uint8_t, READ_SIZE> buffer{};
   for (std::size_t read = 0;;) {
     if (read >= DRAIN_SLICE) {

@@ -2,7 +2,8 @@
 // The input half of the real terminal: the program's one wait, for keys, clicks, signals,
 // room on a terminal that was slow to read, and the deadline, without polling. It alone
 // reads the terminal's input, a piece at a time as it comes, and hands it to the input
-// parser, so that only whole keys and clicks reach the sink. Curses reads none of it.
+// parser, so that only whole keys and clicks reach the sink. Curses reads none of it; on
+// the Linux console it reads the mouse server's connection, when the wait finds it ready.
 
 #include <signal.h>
 
@@ -33,6 +34,9 @@ class NcursesInput final : public InputPump {
   // Reads what has arrived, a slice at most: a long terminal reply is read between the
   // program's deadlines and signals, not in place of them.
   Drained drainInput();
+  // Hands on what the console's mouse server has reported; true when the sink got some.
+  bool drainConsoleMouse();
+  void prepareParser();
   bool deliver();
   void handleSignals(const RecordedSignals& signals);
 
@@ -41,6 +45,7 @@ class NcursesInput final : public InputPump {
   InputSink* sink_ = nullptr;
   InputParser parser_;
   std::vector<InputEvent> events_;
+  std::vector<ConsoleMouseEvent> consoleEvents_;
 };
 
 }  // namespace gooibak

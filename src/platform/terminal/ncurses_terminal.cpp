@@ -226,8 +226,7 @@ bool NcursesTerminal::open() {
   use_env(FALSE);
   use_tioctl(TRUE);
   errno = 0;
-  const int inputCopy = dup(inFd_);
-  cursesInput_ = inputCopy < 0 ? nullptr : fdopen(inputCopy, "r");
+  cursesInput_ = consoleMouse_.openCursesInput();
   const std::optional<std::string> colourType = directColourTerminalType();
   // A direct-colour variant chosen for COLORTERM writes the colon form, which some of the
   // terminals that set COLORTERM ignore (qterminal); all of them read the semicolon form.
@@ -240,8 +239,8 @@ bool NcursesTerminal::open() {
     // The description was found above: a failure here is the system's.
     const int error = shortageAfterCursesFailed(errno);
     if (cursesInput_ != nullptr) std::fclose(cursesInput_);
-    else if (inputCopy >= 0) close(inputCopy);
     cursesInput_ = nullptr;
+    consoleMouse_.closeCursesInput();
     output_.close();
     releaseEcho();
     complain(stderrOwner_, TerminalProblem::SystemRefused, inFd_, outFd_, error);
@@ -329,7 +328,7 @@ void NcursesTerminal::leave(std::string_view after) {
   if (!open_ || left_) return;
   left_ = true;
   if (reporting_ == MouseReporting::Motion) output_.append(MOTION_OFF);
-  mousemask(0, nullptr);
+  switchCursesMouse(MouseReporting::Off);
   curs_set(1);
   endwin();
   output_.append(PASTE_OFF);
@@ -365,10 +364,12 @@ void NcursesTerminal::restore() {
   leave(sizeBack);
   open_ = false;
   reporting_ = MouseReporting::Off;
+  consoleMouse_.dropScreen();
   delscreen(screen_);
   screen_ = nullptr;
   std::fclose(cursesInput_);
   cursesInput_ = nullptr;
+  consoleMouse_.closeCursesInput();
   output_.close();
   disarmTerminalRescue();
   stderrKept_.reset();
@@ -548,13 +549,31 @@ void NcursesTerminal::setMouseReporting(MouseReporting reporting) {
 
 void NcursesTerminal::applyMouseMask() {
   mouseinterval(0);
-  mousemask(maskFor(reporting_), nullptr);
+  switchCursesMouse(reporting_);
   doupdate();  // out of curses' own buffer with its mouse switch
   // Curses never asks for every movement itself, and its own mouse switch resets it:
-  // ours goes behind it.
-  if (reporting_ == MouseReporting::Motion) output_.append(MOTION_ON);
+  // ours goes behind it. The console's mouse comes from its server instead.
+  if (reporting_ == MouseReporting::Motion && !consoleMouse_.used()) output_.append(MOTION_ON);
   output_.collect();
   output_.sendSome();
+}
+
+void NcursesTerminal::switchCursesMouse(MouseReporting reporting) {
+  consoleMouse_.switchCurses([reporting] { mousemask(maskFor(reporting), nullptr); },
+                             reporting == MouseReporting::Motion);
+}
+
+bool NcursesTerminal::reportsMouse() {
+  switch (consoleMouse_.look(inFd_)) {
+    case ConsoleMouse::Place::NoConsole: return terminalDeclaresMouse(inFd_, outFd_);
+    case ConsoleMouse::Place::ConsoleWithoutServer: return false;
+    case ConsoleMouse::Place::ConsoleWithServer: return isatty(outFd_) == 1;
+  }
+  return false;
+}
+
+int NcursesTerminal::consoleMouseFd() const {
+  return open_ && !left_ && reporting_ != MouseReporting::Off ? consoleMouse_.fd() : -1;
 }
 
 }  // namespace gooibak

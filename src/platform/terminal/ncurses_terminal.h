@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/frame_copy.h"
@@ -18,6 +19,7 @@
 #include "platform/process/stderr_owner.h"
 #include "platform/text_display.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/console_mouse.h"
 #include "platform/terminal/glyph_set.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/window_size_request.h"
@@ -43,6 +45,11 @@ class NcursesTerminal final : public TextDisplay {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // Whether the terminal can report the mouse, found before it is taken over: on a Linux
+  // virtual console only where the console's mouse server answers, elsewhere where its
+  // description declares mouse reports.
+  bool reportsMouse();
+
   // Until the terminal is taken over (the calibration), keys typed are not shown on the
   // shell's screen; they wait to be read. open() and restore() give echo back.
   void holdEcho();
@@ -62,6 +69,10 @@ class NcursesTerminal final : public TextDisplay {
   bool readsUtf8() const { return glyphSet_ == GlyphSet::Unicode; }
   // Whether a whole escape sequence is one of the keys the terminal's description names.
   bool namesKey(std::string_view sequence) const;
+  // The console mouse server's connection, while the mouse is on; -1 where there is none.
+  int consoleMouseFd() const;
+  // What has come on it, read through curses (see ConsoleMouse::read).
+  bool readConsoleMouse(std::vector<ConsoleMouseEvent>& out) { return consoleMouse_.read(out); }
   bool fits() const;
   ScreenOffset offset() const;
   TerminalOutput& output() { return output_; }
@@ -90,6 +101,7 @@ class NcursesTerminal final : public TextDisplay {
   void placeCursor();
   void resetScrollRegion();
   void applyMouseMask();
+  void switchCursesMouse(MouseReporting reporting);
   std::optional<WindowSize> windowSize() const;
   void askForRoom();
   void releaseEcho();
@@ -99,6 +111,7 @@ class NcursesTerminal final : public TextDisplay {
   int outFd_;
   screen* screen_ = nullptr;
   std::FILE* cursesInput_ = nullptr;
+  ConsoleMouse consoleMouse_;
   bool open_ = false;
   bool left_ = false;  // given back for a while
   GlyphSet glyphSet_ = GlyphSet::Unicode;

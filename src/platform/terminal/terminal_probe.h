@@ -21,7 +21,8 @@ TerminalProblem probeTerminal(int inFd, int outFd);
 bool systemRefused(int error);
 
 // Whether the terminal's description declares mouse reports (false on no terminal),
-// found without taking the terminal over: the game decides on the mouse from it.
+// found without taking the terminal over: the game decides on the mouse from it wherever
+// the terminal is no Linux virtual console (see console_mouse.h).
 bool terminalDeclaresMouse(int inFd, int outFd);
 
 }  // namespace gooibak
