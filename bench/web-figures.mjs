@@ -24,6 +24,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { CLOCK_TICKS, rendererOf, threadsOf } from './renderer.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const option = (name, fallback) => {
@@ -83,34 +84,6 @@ async function idleTasks(page, client, pageUrl, ms) {
     sources: [...sources].map(([where, n]) => `${n} x ${where}`).join(', '),
     metricMs,
   };
-}
-
-// The renderer process of the page: the one that runs its frame in a short trace.
-async function rendererOf(page, pageUrl) {
-  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  await new Promise((r) => setTimeout(r, 100));
-  const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8')).traceEvents;
-  return events.find((e) => e.name === 'TracingStartedInBrowser').args.data.frames.find((f) => f.url.startsWith(pageUrl))
-    .processId;
-}
-
-const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-
-// Every thread of a process so far: its name, CPU time in clock ticks, context switches.
-function threadsOf(pid) {
-  const threads = new Map();
-  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const status = fs.readFileSync(`/proc/${pid}/task/${tid}/status`, 'utf8');
-      const switches = [...status.matchAll(/ctxt_switches:\s*(\d+)/g)].reduce((n, m) => n + Number(m[1]), 0);
-      threads.set(tid, { name: /Name:\s*(.*)/.exec(status)[1], ticks: Number(fields[11]) + Number(fields[12]), switches });
-    } catch {
-      // a thread that has just ended
-    }
-  }
-  return threads;
 }
 
 // The renderer over `ms` of wall time: its CPU as a share of one core, its wakeups a
