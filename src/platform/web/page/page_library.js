@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
                                       ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
                                       ['e', 'einde', 'end', 'End this game at once']]},
     ],
-    // Silence this long lets the audio sleep; a gesture or the next tone wakes it.
+    // Silence this long lets the audio sleep; the next tone wakes it.
     QUIET_SECONDS: 0.25,
     SPOKEN_KEPT: 50,
 
@@ -36,6 +36,7 @@ mergeInto(LibraryManager.library, {
     blinking: [],
     blinkTimer: null,
     audio: null,
+    soundOn: false,  // as the last question told: until one has, no audio is made
     context: null,
     keysShown: null,
     boardLines: [],
@@ -57,8 +58,7 @@ mergeInto(LibraryManager.library, {
       var press = function(e) {
         var button = e.target.closest('button[data-key]');
         if (button === null) return;
-        page.startAudio();
-        page.push({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
+        page.gesture({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
       };
       document.getElementById('columns').addEventListener('click', press);
       document.getElementById('keys').addEventListener('click', press);
@@ -78,14 +78,13 @@ mergeInto(LibraryManager.library, {
         page.openHelp();
         return;
       }
-      page.startAudio();
       // Space and Enter on a focused button press that button, nothing else.
       if (e.target instanceof HTMLButtonElement && (e.key === ' ' || e.key === 'Enter')) return;
       if (e.key.length !== 1) return;
       var code = e.key.charCodeAt(0);
       if (code < 1 || code > 127) return;
       e.preventDefault();
-      page.push({kind: page.KEY, key: code});
+      page.gesture({kind: page.KEY, key: code});
     },
 
     // A report of the pointer over the screen, in text cells; a move within one cell is
@@ -94,10 +93,7 @@ mergeInto(LibraryManager.library, {
       var page = GooibakPage;
       if (e.pointerType === 'mouse') page.mouseSeen = true;
       if ((pressed || released) && e.pointerType === 'mouse' && e.button !== 0) return;
-      if (pressed) {
-        page.startAudio();
-        e.preventDefault();
-      }
+      if (pressed) e.preventDefault();
       var rect = e.currentTarget.getBoundingClientRect();
       var clamp = function(v, n) { return Math.min(n, Math.max(1, v)); };
       var column = clamp(Math.floor((e.clientX - rect.left) / rect.width * page.COLUMNS) + 1, page.COLUMNS);
@@ -105,12 +101,21 @@ mergeInto(LibraryManager.library, {
       var cell = row * 100 + column;
       if (!pressed && !released && page.lastMove === cell) return;
       page.lastMove = cell;
-      page.push({kind: page.POINTER, row: row, column: column, pressed: pressed, released: released});
+      var input = {kind: page.POINTER, row: row, column: column, pressed: pressed, released: released};
+      if (pressed) page.gesture(input);
+      else page.push(input);
     },
 
     push: function(input) {
       GooibakPage.inputs.push(input);
       GooibakPage.wake();
+    },
+
+    // Input from a key, click or tap: a gesture, which lets the page's audio start ahead
+    // of the tone the input may bring at once.
+    gesture: function(input) {
+      GooibakPage.startAudio();
+      GooibakPage.push(input);
     },
 
     sleep: function(deadline, wakeUp) {
@@ -143,6 +148,7 @@ mergeInto(LibraryManager.library, {
     // of the letters. Between questions they are hidden, in their places.
     setQuestion: function(keys, toggles) {
       var page = GooibakPage;
+      if (keys !== '') page.soundOn = toggles.soundOn;
       // A player on the keyboard keeps a place among the keys: the focus a hidden key
       // loses goes to the same key, or the first, of the next question.
       var focused = document.activeElement;
@@ -292,12 +298,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Browsers let audio start only from a gesture: the first key, click or tap creates
-    // it, and every later one wakes it from its sleep, ahead of the tone that may follow.
+    // Browsers let audio start only from a gesture: the first key, click or tap while the
+    // sound is on creates it. From then on only a tone wakes it from its sleep; with the
+    // sound off it sleeps on, and none is created.
     startAudio: function() {
       var page = GooibakPage;
+      if (!page.soundOn) return;
       if (page.audio !== null) {
-        page.wakeAudio();
+        // One that the browser has not let run yet may run from this gesture.
+        if (!page.audio.allowed) page.audio.context.resume().catch(function() {});
         return;
       }
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -314,9 +323,11 @@ mergeInto(LibraryManager.library, {
         var audio = {context: context, oscillator: oscillator, gain: gain, quietFrom: context.currentTime,
                      asleep: false, sleepTimer: null, allowed: context.state === 'running'};
         // Once it has run, the browser has let the page sound: a sleep or a wake under way
-        // does not silence the game.
+        // does not silence the game. Whenever it runs, its quiet is counted.
         context.addEventListener('statechange', function() {
-          if (context.state === 'running') audio.allowed = true;
+          if (context.state !== 'running') return;
+          audio.allowed = true;
+          if (!audio.asleep) page.sleepWhenQuiet();
         });
         page.audio = audio;
         page.sleepWhenQuiet();
@@ -325,20 +336,16 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A gesture that brings no tone lets it sleep again once the quiet has lasted anew.
+    // A tone is to sound: the audio wakes, and its quiet counts anew after the tone.
     wakeAudio: function() {
-      var page = GooibakPage;
-      var audio = page.audio;
+      var audio = GooibakPage.audio;
       if (audio.asleep || audio.context.state === 'suspended') audio.context.resume().catch(function() {});
       audio.asleep = false;
-      if (audio.quietFrom !== null) {
-        audio.quietFrom = Math.max(audio.quietFrom, audio.context.currentTime);
-        page.sleepWhenQuiet();
-      }
     },
 
     // Once the last change scheduled has been silence for QUIET_SECONDS, the context is
-    // suspended: its rendering stops, and with it every wakeup of the page's audio.
+    // suspended: its rendering stops, and with it every wakeup of the page's audio. Its
+    // clock stands still while it does not run: the count goes on when it runs again.
     sleepWhenQuiet: function() {
       var page = GooibakPage;
       var audio = page.audio;
@@ -346,7 +353,7 @@ mergeInto(LibraryManager.library, {
       var left = audio.quietFrom + page.QUIET_SECONDS - audio.context.currentTime;
       audio.sleepTimer = setTimeout(function() {
         audio.sleepTimer = null;
-        if (audio.quietFrom === null || audio.asleep) return;
+        if (audio.quietFrom === null || audio.asleep || audio.context.state !== 'running') return;
         if (audio.context.currentTime < audio.quietFrom + page.QUIET_SECONDS) {
           page.sleepWhenQuiet();
           return;
@@ -441,8 +448,8 @@ mergeInto(LibraryManager.library, {
     var page = GooibakPage;
     var audio = page.audio;
     if (audio === null) return;
-    page.wakeAudio();
     if (hertz > 0) {
+      page.wakeAudio();
       audio.oscillator.frequency.setValueAtTime(hertz, at);
       audio.gain.gain.setValueAtTime(level, at);
       audio.quietFrom = null;
