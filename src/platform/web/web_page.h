@@ -8,7 +8,8 @@
 extern "C" {
 
 // The screen: two pictures of 720 x 400 RGBA, one per blink phase. The page shows the one
-// for the phase at hand and, when they differ, swaps them at every switch of the phase.
+// for the phase at hand and, when they differ, swaps them at every switch of the phase;
+// `blinkOff` is the picture only while they do.
 // `changed` holds `changedCount` blocks of cells (row, column, rows, columns, 1-based)
 // where the pictures differ from the last ones shown, `blinking` those where the two
 // phases differ; the page puts only those into its canvas.
