@@ -126,10 +126,12 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (deadline < 0) return;
+      // A timer counts whole milliseconds, cut off: rounded up, it does not wake a fraction
+      // short of the deadline, only to wait again.
       page.timer = setTimeout(function() {
         page.timer = null;
         page.wake();
-      }, Math.max(0, deadline - performance.now()));
+      }, Math.max(0, Math.ceil(deadline - performance.now())));
     },
 
     wake: function() {
