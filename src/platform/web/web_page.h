@@ -21,6 +21,9 @@ int gooibak_page_pointer_shown();
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
 
+// The question whose keys are these: one the page has buttons of its own for ("yesNo",
+// "column"), which it shows when it is asked.
+void gooibak_page_name_question(const char* name, const char* keys);
 // The keys the game takes now (a question stands), or none: the page offers only these,
 // its toggle keys pressed while their setting is on (the sound, the fast display).
 void gooibak_page_question(const char* keys, int soundOn, int fastDisplay);

@@ -13,15 +13,16 @@ mergeInto(LibraryManager.library, {
     CELL_HEIGHT: 16,
     KEY: 1,
     POINTER: 2,
-    // The page's keys for each question, one for each meaning (the screen's own aliases,
-    // y for j, n for g and q for s, work from the keyboard): key, Dutch, English, hint,
-    // and for a toggle the setting it stands for (pressed while that is on).
-    QUESTION_KEYS: [
-      {keys: 'jny', shown: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']]},
-      {keys: '12345678gnqse', shown: [['g', 'geluid', 'sound', 'Sound on, or off (g or n)', 'soundOn'],
-                                      ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
-                                      ['e', 'einde', 'end', 'End this game at once']]},
-    ],
+    // The page's keys for the questions it knows, by the name the program gives each
+    // question's keys, one for each meaning (the screen's own aliases, y for j, n for g and
+    // q for s, work from the keyboard): key, Dutch, English, hint, and for a toggle the
+    // setting it stands for (pressed while that is on).
+    QUESTION_KEYS: {
+      yesNo: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']],
+      column: [['g', 'geluid', 'sound', 'Sound on, or off (g or n)', 'soundOn'],
+               ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
+               ['e', 'einde', 'end', 'End this game at once']],
+    },
     // Silence this long lets the audio sleep; the next tone wakes it.
     QUIET_SECONDS: 0.25,
     SPOKEN_KEPT: 50,
@@ -35,6 +36,7 @@ mergeInto(LibraryManager.library, {
     shownPhase: null,
     blinking: [],
     blinkTimer: null,
+    questionNames: {},  // a question's keys: its name in QUESTION_KEYS
     audio: null,
     soundOn: false,  // as the last question told: until one has, no audio is made
     context: null,
@@ -183,8 +185,8 @@ mergeInto(LibraryManager.library, {
 
     showQuestionKeys: function(box, keys) {
       var page = GooibakPage;
-      var known = page.QUESTION_KEYS.find(function(q) { return q.keys === keys; });
-      var shown = known ? known.shown : keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
+      var known = page.QUESTION_KEYS[page.questionNames[keys]];
+      var shown = known || keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
           .map(function(k) { return [k, '', '', '']; });
       box.replaceChildren.apply(box, shown.map(function(entry) {
         var button = document.createElement('button');
@@ -390,6 +392,11 @@ mergeInto(LibraryManager.library, {
     page.shownPhase = null;
     page.drawPhase(null);
     document.getElementById('game').hidden = true;
+  },
+
+  gooibak_page_name_question__deps: ['$GooibakPage'],
+  gooibak_page_name_question: function(name, keys) {
+    GooibakPage.questionNames[UTF8ToString(keys)] = UTF8ToString(name);
   },
 
   gooibak_page_question__deps: ['$GooibakPage'],
