@@ -13,32 +13,16 @@
 // by polling it: a poll over DevTools costs the renderer more than what is measured.
 //
 //   node bench/web-drop-cpu.mjs [--build build] [--site build-web/site] [--rounds 5]
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { CLOCK_TICKS, processTicks, rendererOf, threadsOf } from './renderer.mjs';
+import { CLOCK_TICKS, loadHarness, option, processTicks, rendererOf, root, threadsOf } from './web-bench.mjs';
 import { startServer } from '../tools/serve-web.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const option = (name, fallback) => {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 ? process.argv[i + 1] : fallback;
-};
-const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
-const site = path.resolve(root, option('site', 'build-web/site'));
 const rounds = Number(option('rounds', 5));
 const GOALS = { soundOn: 1.2, soundOff: 1.1 };
 const VIEWPORT = { width: 1000, height: 700 };
 const SETTLE_MS = 2000;  // from the board's first question to the stretch measured
 
-const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-drop-'));
-execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(root, 'tests/platform/web'),
-  path.join(build, 'tests/platform/web/web_expectations'), expected], { stdio: ['ignore', 'ignore', 'inherit'] });
-process.env.GOOIBAK_WEB_SITE = site;
-process.env.GOOIBAK_EXPECTED = expected;
-const { start, scenario } = await import('../tests/platform/web/harness.mjs');
+const { start, scenario, cleanUp } = await loadHarness();
 
 // Runs before the game page's scripts: counts the questions the page offers keys for, with
 // their moments, so that the driver can wait inside the page for the next one; and notes
@@ -237,6 +221,6 @@ try {
 } finally {
   control.server.close();
   await session.close();
-  fs.rmSync(expected, { recursive: true, force: true });
+  cleanUp();
 }
 process.exit(failed ? 1 : 0);

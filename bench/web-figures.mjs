@@ -19,20 +19,11 @@
 //
 //   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
 // The time to the title page is the median of `runs` fresh pages.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { CLOCK_TICKS, rendererOf, threadsOf } from './renderer.mjs';
+import { CLOCK_TICKS, loadHarness, option, rendererOf, threadsOf } from './web-bench.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const option = (name, fallback) => {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 ? process.argv[i + 1] : fallback;
-};
-const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
-const site = path.resolve(root, option('site', 'build-web/site'));
 const seconds = Number(option('seconds', 10));
 const runs = Number(option('runs', 5));
 const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0, blinkOffMs: 30, idleCpuPercent: 0.1,
@@ -42,13 +33,8 @@ const SETTLE_MS = 2000;  // from a picture to the stretches measured after it
 const BLINK_PHASE_MS = 16000 / 70;
 const CALIBRATION_MS = 1099;
 
-const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-figures-'));
-execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(root, 'tests/platform/web'), path.join(build, 'tests/platform/web/web_expectations'), expected],
-  { stdio: ['ignore', 'ignore', 'inherit'] });
-process.env.GOOIBAK_WEB_SITE = site;
-process.env.GOOIBAK_EXPECTED = expected;
-const { start, scenario, waitForPicture, showsPicture, give, openAtFirstQuestion, playScenario } =
-  await import('../tests/platform/web/harness.mjs');
+const { start, scenario, waitForPicture, showsPicture, give, openAtFirstQuestion, playScenario, cleanUp } =
+  await loadHarness();
 
 // What the page's own code makes its renderer do: timers, script, events, frames.
 const PAGE_WORK = new Set(['TimerFire', 'FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'EvaluateScript',
@@ -286,6 +272,6 @@ try {
     `off on average, against ${BLINK_PHASE_MS.toFixed(1)} ms`);
 } finally {
   await session.close();
-  fs.rmSync(expected, { recursive: true, force: true });
+  cleanUp();
 }
 process.exit(failed ? 1 : 0);

@@ -1,7 +1,33 @@
-// The renderer process of a page in the browser tests' chromium, and what its threads
-// have cost so far, from /proc: for the web page's benchmarks.
+// What the web page's benchmarks share: their options, the browser tests' harness with
+// the native build's expectations, and the renderer process of a page with what its
+// threads have cost so far, from /proc.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const option = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+// --build: the native build, whose expectations the harness compares with; --site: the
+// web build's page.
+export const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
+export const site = path.resolve(root, option('site', 'build-web/site'));
+
+// The browser tests' harness on the site, the native build's expectations written into a
+// folder of their own first; `cleanUp` takes the folder away.
+export async function loadHarness() {
+  const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-bench-'));
+  execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(root, 'tests/platform/web'),
+    path.join(build, 'tests/platform/web/web_expectations'), expected], { stdio: ['ignore', 'ignore', 'inherit'] });
+  process.env.GOOIBAK_WEB_SITE = site;
+  process.env.GOOIBAK_EXPECTED = expected;
+  const harness = await import('../tests/platform/web/harness.mjs');
+  return { ...harness, cleanUp: () => fs.rmSync(expected, { recursive: true, force: true }) };
+}
 
 export const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
