@@ -4,10 +4,11 @@
 // from its first move to its last question, with the sound on and with it off (?g), each
 // beside a control page (bench/web-control/) that puts the rectangles that game put at
 // the moments it put them, and does nothing else (the sound sets the drops' pace: each
-// game has a control of its own, recorded first). Rounds of the four alternate in one
-// browser; each figure is the median of its rounds. Goals: the page at most 1.2 x its
-// control's CPU with the sound on, 1.1 x with it off, and with the sound off the page's
-// audio never runs.
+// game has a control of its own, recorded first). In each round a game and its control
+// run at the same time, each in a browser of its own, so that both meet the same load of
+// the machine; the rounds of the two games alternate, and a ratio is the median of its
+// rounds'. Goals: the page at most 1.2 x its control's CPU with the sound on, 1.1 x with
+// it off, and with the sound off the page's audio never runs.
 //
 // The driver waits inside the page (for the next question, for the replay's end), never
 // by polling it: a poll over DevTools costs the renderer more than what is measured.
@@ -15,7 +16,6 @@
 //   node bench/web-drop-cpu.mjs [--build build] [--site build-web/site] [--rounds 5]
 import path from 'node:path';
 import { CLOCK_TICKS, loadHarness, option, processTicks, rendererOf, root, threadsOf } from './web-bench.mjs';
-import { startServer } from '../tools/serve-web.mjs';
 
 const rounds = Number(option('rounds', 5));
 const GOALS = { soundOn: 1.2, soundOff: 1.1 };
@@ -101,9 +101,22 @@ function cost(before, after) {
 
 const settle = () => new Promise((r) => setTimeout(r, SETTLE_MS));
 
+// The two pages of a round get ready each on its own, then start together.
+function together() {
+  let waiting = 2;
+  let go;
+  const both = new Promise((resolve) => { go = resolve; });
+  return () => {
+    waiting -= 1;
+    if (waiting === 0) go();
+    return both;
+  };
+}
+
 // One game of `moves` on the page with `query`, measured from its first move's key to the
-// question after its last; with `record`, also what it drew, for the control.
-async function gameRound(session, query, moves, record = false) {
+// question after its last, from when `ready` lets it on; with `record`, also what it drew,
+// for the control.
+async function gameRound(session, query, moves, { record = false, ready = async () => {} } = {}) {
   const page = await session.browser.newPage();
   try {
     await page.setViewport(VIEWPORT);
@@ -115,6 +128,7 @@ async function gameRound(session, query, moves, record = false) {
     await page.keyboard.press('j');
     asked = await page.evaluate((n) => window.__askedAfter(n), asked);
     await settle();
+    await ready();
     const before = reading(pid);
     for (const key of moves) {
       await page.keyboard.press(key);
@@ -141,14 +155,16 @@ async function gameRound(session, query, moves, record = false) {
   }
 }
 
-async function controlRound(session, controlUrl, recording) {
+// The control replaying a game's recording, from when `ready` lets it on.
+async function controlRound(session, recording, ready) {
   const page = await session.browser.newPage();
   try {
     await page.setViewport(VIEWPORT);
-    await page.goto(controlUrl);
-    const pid = await rendererOf(page, controlUrl);
+    await page.goto(session.url);
+    const pid = await rendererOf(page, session.url);
     await page.evaluate((box) => window.placeCanvas(box), recording.box);
     await settle();
+    await ready();
     const before = reading(pid);
     await page.evaluate((t) => window.replay(t.pictures, t.end), recording.timeline);
     return cost(before, reading(pid));
@@ -177,49 +193,56 @@ function busiestThreads(results) {
     .map(([name, sum]) => `${name} ${(sum / results.length).toFixed(2)} %`).join(', ');
 }
 
+// The game and its control side by side, each in a browser of its own, so that both meet
+// the same load of the machine: the figure is the median of the rounds' ratios.
 const session = await start();
-const control = await startServer(path.join(root, 'bench/web-control'));
-// Another site than the game's, so that the two never share a renderer.
-const controlUrl = control.url.replace('127.0.0.1', 'localhost');
+const controlSession = await start({ site: path.join(root, 'bench/web-control') });
 try {
   const won = scenario('keys');
   const moves = won.steps.slice(1, -1).map((s) => s.key);
   // The sound sets the drops' pace: each game has a control of its own.
-  const GAMES = { soundOn: ['', 'sound on'], soundOff: ['?g', 'sound off (?g)'] };
-  const KINDS = [];
-  for (const [name, [query, label]] of Object.entries(GAMES)) {
-    const recording = await gameRound(session, query, moves, true);
+  const GAMES = [['soundOn', '', 'sound on'], ['soundOff', '?g', 'sound off (?g)']];
+  const recordings = {};
+  for (const [name, query, label] of GAMES) {
+    const recording = await gameRound(session, query, moves, { record: true });
     console.log(`  the control of the game with the ${label} replays ${recording.timeline.pictures.length} pictures of ` +
       `${moves.length} moves, ${(recording.timeline.end / 1000).toFixed(1)} s, on a canvas of ` +
       `${recording.box.width} x ${recording.box.height} px`);
-    KINDS.push([name, `game, ${label}`, () => gameRound(session, query, moves)]);
-    KINDS.push([`${name}Control`, `control of the game with the ${label}`, () => controlRound(session, controlUrl, recording)]);
+    recordings[name] = recording;
   }
-  const results = Object.fromEntries(KINDS.map(([name]) => [name, []]));
+  const results = Object.fromEntries(GAMES.map(([name]) => [name, { game: [], control: [], ratios: [] }]));
   for (let round = 0; round < rounds; ++round) {
-    // Each round in another order, so that none always comes first.
-    for (let k = 0; k < KINDS.length; ++k) {
-      const [name, , run] = KINDS[(k + round) % KINDS.length];
-      results[name].push(await run());
+    // Each round in another order, so that neither always comes first.
+    for (let k = 0; k < GAMES.length; ++k) {
+      const [name, query] = GAMES[(k + round) % GAMES.length];
+      const ready = together();
+      const [game, control] = await Promise.all([gameRound(session, query, moves, { ready }),
+        controlRound(controlSession, recordings[name], ready)]);
+      results[name].game.push(game);
+      results[name].control.push(control);
+      results[name].ratios.push(game.cpuPercent / control.cpuPercent);
     }
   }
-  const figure = (name) => median(results[name].map((r) => r.cpuPercent));
-  for (const [name, label] of KINDS) {
-    console.log(`renderer over the drops, ${label}: median ${figure(name).toFixed(2)} % of a core ` +
-      `(rounds: ${results[name].map((r) => `${r.cpuPercent.toFixed(2)} % in ${r.seconds.toFixed(1)} s`).join(', ')})`);
-    console.log(`  busiest threads: ${busiestThreads(results[name])}`);
-  }
-  for (const [name, [, label]] of Object.entries(GAMES)) {
-    const ratio = figure(name) / figure(`${name}Control`);
+  const listed = (runs) => runs.map((r) => `${r.cpuPercent.toFixed(2)} % in ${r.seconds.toFixed(1)} s`).join(', ');
+  for (const [name, , label] of GAMES) {
+    const { game, control, ratios } = results[name];
+    for (const [what, runs] of [[`game, ${label}`, game], [`its control`, control]]) {
+      console.log(`renderer over the drops, ${what}: median ${median(runs.map((r) => r.cpuPercent)).toFixed(2)} % ` +
+        `of a core (rounds: ${listed(runs)})`);
+      console.log(`  busiest threads: ${busiestThreads(runs)}`);
+    }
+    const ratio = median(ratios);
     report(`renderer over the drops, ${label}, / control`, `${ratio.toFixed(2)} x`, `<= ${GOALS[name]} x`,
       ratio <= GOALS[name]);
+    console.log(`  the rounds' ratios: ${ratios.map((r) => r.toFixed(2)).join(', ')}`);
   }
-  const ran = results.soundOff.filter((r) => r.audioStates.includes('running')).length;
+  const soundOff = results.soundOff.game;
+  const ran = soundOff.filter((r) => r.audioStates.includes('running')).length;
   report('game rounds with the sound off where the audio ran', `${ran} of ${rounds}`, 'none', ran === 0);
-  console.log(`  the audio's states with the sound off: ${results.soundOff.map((r) => r.audioStates.join(' ') || 'no audio')
+  console.log(`  the audio's states with the sound off: ${soundOff.map((r) => r.audioStates.join(' ') || 'no audio')
     .join('; ')}`);
 } finally {
-  control.server.close();
+  await controlSession.close();
   await session.close();
   cleanUp();
 }
