@@ -19,19 +19,11 @@
 //
 //   node bench/web-figures.mjs [--build build] [--site build-web/site] [--seconds 10] [--runs 5]
 // The time to the title page is the median of `runs` fresh pages.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { CLOCK_TICKS, loadHarness, option, rendererOf, threadsOf } from './web-bench.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const option = (name, fallback) => {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 ? process.argv[i + 1] : fallback;
-};
-const build = path.resolve(root, option('build', process.env.BUILD_DIR || 'build'));
-const site = path.resolve(root, option('site', 'build-web/site'));
 const seconds = Number(option('seconds', 10));
 const runs = Number(option('runs', 5));
 const GOALS = { bytes: 300 * 1024, titleLateMs: 100, idleTasks: 0, blinkOffMs: 30, idleCpuPercent: 0.1,
@@ -41,13 +33,8 @@ const SETTLE_MS = 2000;  // from a picture to the stretches measured after it
 const BLINK_PHASE_MS = 16000 / 70;
 const CALIBRATION_MS = 1099;
 
-const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'gooibak-web-figures-'));
-execFileSync('sh', [path.join(root, 'tests/platform/web/setup.sh'), path.join(root, 'tests/platform/web'), path.join(build, 'tests/platform/web/web_expectations'), expected],
-  { stdio: ['ignore', 'ignore', 'inherit'] });
-process.env.GOOIBAK_WEB_SITE = site;
-process.env.GOOIBAK_EXPECTED = expected;
-const { start, scenario, waitForPicture, showsPicture, give, openAtFirstQuestion, playScenario } =
-  await import('../tests/platform/web/harness.mjs');
+const { start, scenario, waitForPicture, showsPicture, give, openAtFirstQuestion, playScenario, cleanUp } =
+  await loadHarness();
 
 // What the page's own code makes its renderer do: timers, script, events, frames.
 const PAGE_WORK = new Set(['TimerFire', 'FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'EvaluateScript',
@@ -83,34 +70,6 @@ async function idleTasks(page, client, pageUrl, ms) {
     sources: [...sources].map(([where, n]) => `${n} x ${where}`).join(', '),
     metricMs,
   };
-}
-
-// The renderer process of the page: the one that runs its frame in a short trace.
-async function rendererOf(page, pageUrl) {
-  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  await new Promise((r) => setTimeout(r, 100));
-  const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8')).traceEvents;
-  return events.find((e) => e.name === 'TracingStartedInBrowser').args.data.frames.find((f) => f.url.startsWith(pageUrl))
-    .processId;
-}
-
-const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-
-// Every thread of a process so far: its name, CPU time in clock ticks, context switches.
-function threadsOf(pid) {
-  const threads = new Map();
-  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const status = fs.readFileSync(`/proc/${pid}/task/${tid}/status`, 'utf8');
-      const switches = [...status.matchAll(/ctxt_switches:\s*(\d+)/g)].reduce((n, m) => n + Number(m[1]), 0);
-      threads.set(tid, { name: /Name:\s*(.*)/.exec(status)[1], ticks: Number(fields[11]) + Number(fields[12]), switches });
-    } catch {
-      // a thread that has just ended
-    }
-  }
-  return threads;
 }
 
 // The renderer over `ms` of wall time: its CPU as a share of one core, its wakeups a
@@ -313,6 +272,6 @@ try {
     `off on average, against ${BLINK_PHASE_MS.toFixed(1)} ms`);
 } finally {
   await session.close();
-  fs.rmSync(expected, { recursive: true, force: true });
+  cleanUp();
 }
 process.exit(failed ? 1 : 0);

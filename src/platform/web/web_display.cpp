@@ -34,12 +34,18 @@ void WebDisplay::present(const Frame& game) {
   const std::vector<CellRect> changed =
       shown_ ? changedCells(shown_->frame(), frame) : std::vector<CellRect>{{1, 1, SCREEN_ROWS, SCREEN_COLUMNS}};
   shown_ = FrameCopy::of(frame);
-  // Both phases are kept up to date, so that either can be shown at any moment.
-  for (const CellRect& block : changed) {
-    rasteriseCells(frame, block, true, RasterPixels{blinkOn_});
-    rasteriseCells(frame, block, false, RasterPixels{blinkOff_});
-  }
+  for (const CellRect& block : changed) rasteriseCells(frame, block, true, RasterPixels{blinkOn_});
+  // The second phase only while something blinks, so that either can be shown at any
+  // moment then: drawn whole when blinking begins, block by block while it lasts.
   const std::vector<CellRect> blinking = blinkingCells(frame);
+  if (blinking.empty()) {
+    blinkOffDrawn_ = false;
+  } else if (blinkOffDrawn_) {
+    for (const CellRect& block : changed) rasteriseCells(frame, block, false, RasterPixels{blinkOff_});
+  } else {
+    rasterise(frame, false, RasterPixels{blinkOff_});
+    blinkOffDrawn_ = true;
+  }
   flatten(changed, changed_);
   flatten(blinking, blinking_);
   gooibak_page_show(blinkOn_.data(), blinkOff_.data(), blinking.empty() ? 0 : 1, changed_.data(),
@@ -66,6 +72,7 @@ void WebDisplay::restore() {
   if (!open_) return;
   open_ = false;
   shown_.reset();
+  blinkOffDrawn_ = false;
   gooibak_page_question("", 0, 0);
   gooibak_page_close_screen();
 }

@@ -54,6 +54,7 @@ class WebDisplay final : public TextDisplay, public InputPump {
   std::optional<FrameCopy> shown_;
   Picture blinkOn_{};
   Picture blinkOff_{};
+  bool blinkOffDrawn_ = false;  // blinkOff_ shows the last frame presented
   std::vector<int> changed_;  // the blocks handed to the page, four numbers each
   std::vector<int> blinking_;
   Narrator& narrator_;

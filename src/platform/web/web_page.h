@@ -8,7 +8,8 @@
 extern "C" {
 
 // The screen: two pictures of 720 x 400 RGBA, one per blink phase. The page shows the one
-// for the phase at hand and, when they differ, swaps them at every switch of the phase.
+// for the phase at hand and, when they differ, swaps them at every switch of the phase;
+// `blinkOff` is the picture only while they do.
 // `changed` holds `changedCount` blocks of cells (row, column, rows, columns, 1-based)
 // where the pictures differ from the last ones shown, `blinking` those where the two
 // phases differ; the page puts only those into its canvas.
@@ -20,6 +21,9 @@ int gooibak_page_pointer_shown();
 // The program has given the screen back: the page stops showing it.
 void gooibak_page_close_screen();
 
+// The question whose keys are these: one the page has buttons of its own for ("yesNo",
+// "column"), which it shows when it is asked.
+void gooibak_page_name_question(const char* name, const char* keys);
 // The keys the game takes now (a question stands), or none: the page offers only these,
 // its toggle keys pressed while their setting is on (the sound, the fast display).
 void gooibak_page_question(const char* keys, int soundOn, int fastDisplay);

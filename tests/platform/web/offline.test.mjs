@@ -113,6 +113,49 @@ for (const [what, answer] of BAD_SERVERS) {
   });
 }
 
+// How long the worker waits for the page from the network, as the build has it.
+function workerWaitMs() {
+  const wait = /const NETWORK_WAIT_MS = (\d+);/.exec(fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8'));
+  assert.ok(wait, 'the worker names its wait for the network');
+  return Number(wait[1]);
+}
+
+// More reloads than the connections a browser keeps to one server (six): a request held
+// open for each would leave the later ones waiting in the browser, never reaching it.
+const RELOADS = 8;
+const LET_GO_WITHIN_MS = 1000;
+
+test('a server that never answers holds no connection after the worker gives up on it', async () => {
+  const session = await start({ prefix: PREFIX });
+  try {
+    const waitMs = workerWaitMs();
+    const page = await openPage(session, { query: '' });
+    await keptByWorker(page);
+    // The page's own address, asked for at each reload; the browser's checks for a new
+    // worker go their own way.
+    const asked = [];
+    intercept(session.server, (request, response) => {
+      if (new URL(request.url, session.url).pathname === PREFIX) {
+        const entry = { at: Date.now(), closedAt: null };
+        asked.push(entry);
+        response.on('close', () => { entry.closedAt = Date.now(); });
+      }
+      return true;
+    });
+    for (let i = 0; i < RELOADS; ++i) await page.reload({ timeout: 30000 });
+    await new Promise((r) => setTimeout(r, waitMs + LET_GO_WITHIN_MS));
+    assert.equal(asked.length, RELOADS, `the server saw ${asked.length} of the ${RELOADS} reloads`);
+    asked.forEach((entry, i) => {
+      assert.ok(entry.closedAt !== null, `reload ${i}: its request is still open`);
+      const heldMs = entry.closedAt - entry.at;
+      assert.ok(heldMs >= waitMs - 100 && heldMs <= waitMs + LET_GO_WITHIN_MS,
+        `reload ${i}: its request was let go of after ${heldMs} ms, the worker waits ${waitMs} ms`);
+    });
+  } finally {
+    await session.close();
+  }
+});
+
 test('a new build replaces what the old one kept', async () => {
   const site = siteCopy();
   const session = await start({ prefix: PREFIX, site });

@@ -2,6 +2,8 @@
 // silence) against the native build's speaker calls for the same stones, within 1 ms.
 // The first key is the gesture that starts the audio; before it nothing is scheduled.
 // Between the tones the audio sleeps, and the key of a move wakes it, the schedule exact.
+// Only a tone wakes it: with the sound off, from the start or by its toggle, it sleeps
+// through the drops; the toggle that turns the sound on brings the drop's tones.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { start, openAtFirstQuestion, scenario, waitForPicture, give } from './harness.mjs';
@@ -50,13 +52,6 @@ test('the tones of a drop on the audio clock', async () => {
       { timeout: 30000, polling: 200 }, expected.length);
     await waitForPicture(page, s, 'step1', 30000);
     await audioIs('suspended');
-    // A key that brings no tone (sound off) wakes the audio all the same, and it sleeps again.
-    const keyAt = await page.evaluate(() => performance.now());
-    await page.keyboard.press('g');
-    await page.waitForFunction((after) => {
-      const states = window.__gooibak.audioStates.filter((c) => c.at > after).map((c) => c.state);
-      return states.includes('running') && states[states.length - 1] === 'suspended';
-    }, { timeout: 3000, polling: 50 }, keyAt);
     const scheduled = changes(await page.evaluate(() => window.__gooibak.audio));
     assert.ok(expected.length > 20, 'the native drop sounds');
     const listing = () => scheduled.map((c, i) => `${i}: ${c.hertz.toFixed(1)} Hz ${((c.time - scheduled[0].time) * 1000).toFixed(2)} ms`
@@ -75,3 +70,52 @@ test('the tones of a drop on the audio clock', async () => {
     await session.close();
   }
 });
+
+// Waits until the page offers the column keys again: the stones have dropped and the
+// computer has answered.
+async function columnsOffered(page) {
+  await page.waitForFunction(() => document.querySelector('#columns button:not([hidden])') !== null,
+    { timeout: 30000, polling: 100 });
+}
+
+const SOUND_CASES = [
+  // what, URL options, the toggles pressed at the board, whether the move sounds
+  ['off from the start', '?g', '', false],
+  ['turned off at the board', '', 'g', false],
+  ['turned on at the board', '?g', 'g', true],
+];
+for (const [what, query, toggles, sounds] of SOUND_CASES) {
+  test(`the sound ${what}: the audio runs only for the tones`, async () => {
+    const session = await start();
+    try {
+      const s = scenario('sound');
+      const page = await openAtFirstQuestion(session, { ...s, query });
+      await give(page, s, s.steps[0]);
+      await columnsOffered(page);
+      for (const key of toggles) {
+        await page.keyboard.press(key);
+        await columnsOffered(page);
+      }
+      // An audio made by a key sleeps before the move.
+      await page.waitForFunction(() => window.__gooibak.contexts.every((c) => c.state === 'suspended'),
+        { timeout: 3000, polling: 20 });
+      const before = await page.evaluate(() => ({ at: performance.now(), changes: window.__gooibak.audio.length }));
+      await give(page, s, s.steps[1]);
+      await columnsOffered(page);
+      const after = await page.evaluate((t) => ({
+        states: window.__gooibak.audioStates.filter((c) => c.at > t).map((c) => c.state),
+        log: window.__gooibak.audio,
+      }), before.at);
+      const scheduled = changes(after.log.slice(before.changes));
+      if (!sounds) {
+        assert.deepEqual(after.states, [], 'the audio stays asleep');
+        assert.deepEqual(scheduled, [], 'no tone is scheduled');
+        return;
+      }
+      assert.ok(after.states.includes('running'), `the audio woke: ${after.states.join(' ')}`);
+      assert.deepEqual(scheduled.map((c) => c.hertz), s.tones.map((t) => t.hertz), 'the drop sounds as the native one');
+    } finally {
+      await session.close();
+    }
+  });
+}

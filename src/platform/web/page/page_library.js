@@ -13,16 +13,17 @@ mergeInto(LibraryManager.library, {
     CELL_HEIGHT: 16,
     KEY: 1,
     POINTER: 2,
-    // The page's keys for each question, one for each meaning (the screen's own aliases,
-    // y for j, n for g and q for s, work from the keyboard): key, Dutch, English, hint,
-    // and for a toggle the setting it stands for (pressed while that is on).
-    QUESTION_KEYS: [
-      {keys: 'jny', shown: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']]},
-      {keys: '12345678gnqse', shown: [['g', 'geluid', 'sound', 'Sound on, or off (g or n)', 'soundOn'],
-                                      ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
-                                      ['e', 'einde', 'end', 'End this game at once']]},
-    ],
-    // Silence this long lets the audio sleep; a gesture or the next tone wakes it.
+    // The page's keys for the questions it knows, by the name the program gives each
+    // question's keys, one for each meaning (the screen's own aliases, y for j, n for g and
+    // q for s, work from the keyboard): key, Dutch, English, hint, and for a toggle the
+    // setting it stands for (pressed while that is on).
+    QUESTION_KEYS: {
+      yesNo: [['j', 'ja', 'yes', 'Yes (j or y)'], ['n', 'nee', 'no', 'No']],
+      column: [['g', 'geluid', 'sound', 'Sound on, or off (g or n)', 'soundOn'],
+               ['s', 'snel', 'fast', 'Fast display on, or off (s or q)', 'fastDisplay'],
+               ['e', 'einde', 'end', 'End this game at once']],
+    },
+    // Silence this long lets the audio sleep; the next tone wakes it.
     QUIET_SECONDS: 0.25,
     SPOKEN_KEPT: 50,
 
@@ -35,7 +36,9 @@ mergeInto(LibraryManager.library, {
     shownPhase: null,
     blinking: [],
     blinkTimer: null,
+    questionNames: {},  // a question's keys: its name in QUESTION_KEYS
     audio: null,
+    soundOn: false,  // as the last question told: until one has, no audio is made
     context: null,
     keysShown: null,
     boardLines: [],
@@ -57,8 +60,7 @@ mergeInto(LibraryManager.library, {
       var press = function(e) {
         var button = e.target.closest('button[data-key]');
         if (button === null) return;
-        page.startAudio();
-        page.push({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
+        page.gesture({kind: page.KEY, key: button.dataset.key.charCodeAt(0)});
       };
       document.getElementById('columns').addEventListener('click', press);
       document.getElementById('keys').addEventListener('click', press);
@@ -78,14 +80,13 @@ mergeInto(LibraryManager.library, {
         page.openHelp();
         return;
       }
-      page.startAudio();
       // Space and Enter on a focused button press that button, nothing else.
       if (e.target instanceof HTMLButtonElement && (e.key === ' ' || e.key === 'Enter')) return;
       if (e.key.length !== 1) return;
       var code = e.key.charCodeAt(0);
       if (code < 1 || code > 127) return;
       e.preventDefault();
-      page.push({kind: page.KEY, key: code});
+      page.gesture({kind: page.KEY, key: code});
     },
 
     // A report of the pointer over the screen, in text cells; a move within one cell is
@@ -94,10 +95,7 @@ mergeInto(LibraryManager.library, {
       var page = GooibakPage;
       if (e.pointerType === 'mouse') page.mouseSeen = true;
       if ((pressed || released) && e.pointerType === 'mouse' && e.button !== 0) return;
-      if (pressed) {
-        page.startAudio();
-        e.preventDefault();
-      }
+      if (pressed) e.preventDefault();
       var rect = e.currentTarget.getBoundingClientRect();
       var clamp = function(v, n) { return Math.min(n, Math.max(1, v)); };
       var column = clamp(Math.floor((e.clientX - rect.left) / rect.width * page.COLUMNS) + 1, page.COLUMNS);
@@ -105,12 +103,21 @@ mergeInto(LibraryManager.library, {
       var cell = row * 100 + column;
       if (!pressed && !released && page.lastMove === cell) return;
       page.lastMove = cell;
-      page.push({kind: page.POINTER, row: row, column: column, pressed: pressed, released: released});
+      var input = {kind: page.POINTER, row: row, column: column, pressed: pressed, released: released};
+      if (pressed) page.gesture(input);
+      else page.push(input);
     },
 
     push: function(input) {
       GooibakPage.inputs.push(input);
       GooibakPage.wake();
+    },
+
+    // Input from a key, click or tap: a gesture, which lets the page's audio start ahead
+    // of the tone the input may bring at once.
+    gesture: function(input) {
+      GooibakPage.startAudio();
+      GooibakPage.push(input);
     },
 
     sleep: function(deadline, wakeUp) {
@@ -121,10 +128,12 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (deadline < 0) return;
+      // A timer counts whole milliseconds, cut off: rounded up, it does not wake a fraction
+      // short of the deadline, only to wait again.
       page.timer = setTimeout(function() {
         page.timer = null;
         page.wake();
-      }, Math.max(0, deadline - performance.now()));
+      }, Math.max(0, Math.ceil(deadline - performance.now())));
     },
 
     wake: function() {
@@ -143,6 +152,7 @@ mergeInto(LibraryManager.library, {
     // of the letters. Between questions they are hidden, in their places.
     setQuestion: function(keys, toggles) {
       var page = GooibakPage;
+      if (keys !== '') page.soundOn = toggles.soundOn;
       // A player on the keyboard keeps a place among the keys: the focus a hidden key
       // loses goes to the same key, or the first, of the next question.
       var focused = document.activeElement;
@@ -175,8 +185,8 @@ mergeInto(LibraryManager.library, {
 
     showQuestionKeys: function(box, keys) {
       var page = GooibakPage;
-      var known = page.QUESTION_KEYS.find(function(q) { return q.keys === keys; });
-      var shown = known ? known.shown : keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
+      var known = page.QUESTION_KEYS[page.questionNames[keys]];
+      var shown = known || keys.split('').filter(function(k) { return !/[1-8]/.test(k); })
           .map(function(k) { return [k, '', '', '']; });
       box.replaceChildren.apply(box, shown.map(function(entry) {
         var button = document.createElement('button');
@@ -292,12 +302,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Browsers let audio start only from a gesture: the first key, click or tap creates
-    // it, and every later one wakes it from its sleep, ahead of the tone that may follow.
+    // Browsers let audio start only from a gesture: the first key, click or tap while the
+    // sound is on creates it. From then on only a tone wakes it from its sleep; with the
+    // sound off it sleeps on, and none is created.
     startAudio: function() {
       var page = GooibakPage;
+      if (!page.soundOn) return;
       if (page.audio !== null) {
-        page.wakeAudio();
+        // One that the browser has not let run yet may run from this gesture.
+        if (!page.audio.allowed) page.audio.context.resume().catch(function() {});
         return;
       }
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -314,9 +327,11 @@ mergeInto(LibraryManager.library, {
         var audio = {context: context, oscillator: oscillator, gain: gain, quietFrom: context.currentTime,
                      asleep: false, sleepTimer: null, allowed: context.state === 'running'};
         // Once it has run, the browser has let the page sound: a sleep or a wake under way
-        // does not silence the game.
+        // does not silence the game. Whenever it runs, its quiet is counted.
         context.addEventListener('statechange', function() {
-          if (context.state === 'running') audio.allowed = true;
+          if (context.state !== 'running') return;
+          audio.allowed = true;
+          if (!audio.asleep) page.sleepWhenQuiet();
         });
         page.audio = audio;
         page.sleepWhenQuiet();
@@ -325,20 +340,16 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A gesture that brings no tone lets it sleep again once the quiet has lasted anew.
+    // A tone is to sound: the audio wakes, and its quiet counts anew after the tone.
     wakeAudio: function() {
-      var page = GooibakPage;
-      var audio = page.audio;
+      var audio = GooibakPage.audio;
       if (audio.asleep || audio.context.state === 'suspended') audio.context.resume().catch(function() {});
       audio.asleep = false;
-      if (audio.quietFrom !== null) {
-        audio.quietFrom = Math.max(audio.quietFrom, audio.context.currentTime);
-        page.sleepWhenQuiet();
-      }
     },
 
     // Once the last change scheduled has been silence for QUIET_SECONDS, the context is
-    // suspended: its rendering stops, and with it every wakeup of the page's audio.
+    // suspended: its rendering stops, and with it every wakeup of the page's audio. Its
+    // clock stands still while it does not run: the count goes on when it runs again.
     sleepWhenQuiet: function() {
       var page = GooibakPage;
       var audio = page.audio;
@@ -346,7 +357,7 @@ mergeInto(LibraryManager.library, {
       var left = audio.quietFrom + page.QUIET_SECONDS - audio.context.currentTime;
       audio.sleepTimer = setTimeout(function() {
         audio.sleepTimer = null;
-        if (audio.quietFrom === null || audio.asleep) return;
+        if (audio.quietFrom === null || audio.asleep || audio.context.state !== 'running') return;
         if (audio.context.currentTime < audio.quietFrom + page.QUIET_SECONDS) {
           page.sleepWhenQuiet();
           return;
@@ -381,6 +392,11 @@ mergeInto(LibraryManager.library, {
     page.shownPhase = null;
     page.drawPhase(null);
     document.getElementById('game').hidden = true;
+  },
+
+  gooibak_page_name_question__deps: ['$GooibakPage'],
+  gooibak_page_name_question: function(name, keys) {
+    GooibakPage.questionNames[UTF8ToString(keys)] = UTF8ToString(name);
   },
 
   gooibak_page_question__deps: ['$GooibakPage'],
@@ -441,8 +457,8 @@ mergeInto(LibraryManager.library, {
     var page = GooibakPage;
     var audio = page.audio;
     if (audio === null) return;
-    page.wakeAudio();
     if (hertz > 0) {
+      page.wakeAudio();
       audio.oscillator.frequency.setValueAtTime(hertz, at);
       audio.gain.gain.setValueAtTime(level, at);
       audio.quietFrom = null;

@@ -35,16 +35,26 @@ function keptUrl(address) {
 
 // A kept file opened in the browser, the page first of all: from the network while it
 // answers well and in time (the page names the newest program), else as kept. An error
-// answer or a server that never answers leaves the player with the game that was kept.
+// answer or a server that never answers leaves the player with the game that was kept,
+// and the request given up on is let go of: a browser keeps a few connections to a
+// server, and one that never answers would hold one of them for every visit.
 function fromNetworkFirst(request, url) {
-  const network = fetch(request, { cache: 'no-cache' });
+  const giveUp = new AbortController();
+  const network = fetch(request, { cache: 'no-cache', signal: giveUp.signal });
   const good = network.then((answer) => (answer.ok ? answer : Promise.reject(new Error(`status ${answer.status}`))));
+  let timer;
   const late = new Promise((resolve, reject) => {
-    setTimeout(() => reject(new Error('no answer in time')), NETWORK_WAIT_MS);
+    timer = setTimeout(() => reject(new Error('no answer in time')), NETWORK_WAIT_MS);
   });
-  return Promise.race([good, late]).catch(async () => {
+  return Promise.race([good, late]).then((answer) => {
+    clearTimeout(timer);
+    return answer;
+  }, async () => {
+    clearTimeout(timer);
     const kept = await caches.match(url, { cacheName: CACHE });
-    return kept || network;
+    if (!kept) return network;
+    giveUp.abort();
+    return kept;
   });
 }
 
