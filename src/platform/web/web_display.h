@@ -40,7 +40,6 @@ class WebDisplay final : public TextDisplay, public InputPump {
   void open() { open_ = true; }
 
  private:
-  static constexpr int COLOUR_TEXT_MODE = 3;
   using Picture = std::array<std::uint8_t, RASTER_BYTES>;
 
   // Hands every input that has arrived to the sink; false when none meant anything.
