@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/process/descriptor_write.h"
 #include "platform/process/failure_message.h"
 #include "platform/process/stack_limit.h"
@@ -46,8 +47,6 @@ constexpr int FATAL_SIGNALS[] = {SIGABRT};
 constexpr int FATAL_SIGNALS[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 #endif
 
-// A stack used up ends the program as any other refusal of the system's does.
-constexpr int STACK_EXHAUSTED_STATUS = 2;
 // The main thread's stack, and the words for it used up, made before any fault.
 StackReach stackReach;
 bool stackReachKnown = false;
@@ -73,7 +72,7 @@ extern "C" void rescueOnSignal(int sig, siginfo_t* info, void* /*context*/) {
   if (sig == SIGSEGV && stackReachKnown &&
       isStackExhaustion(reinterpret_cast<std::uintptr_t>(info->si_addr), stackReach)) {
     writeAll(STDERR_FILENO, stackMessage, stackMessageLength);
-    _exit(STACK_EXHAUSTED_STATUS);
+    _exit(exit_status::CANNOT_PLAY);  // as any other refusal of the system's ends it
   }
   errno = saved;
   // The handler was reset on entry: the signal now does what it would have done.
