@@ -137,6 +137,7 @@ void InputParser::startPiece(std::span<const std::uint8_t> piece, TimePoint at) 
   tail_ = state_ != State::Ground;
   textLength_ = 0;
   intermediates_ = false;
+  consoleKey_ = false;
   overlong_ = false;
   cut_ = Cut::None;
 }
@@ -153,6 +154,7 @@ void InputParser::giveUp() {
   }
   state_ = State::Ground;
   tail_ = false;
+  consoleKey_ = false;
 }
 
 void InputParser::byte(std::uint8_t b, std::vector<InputEvent>& out) {
