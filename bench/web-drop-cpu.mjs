@@ -4,11 +4,15 @@
 // from its first move to its last question, with the sound on and with it off (?g), each
 // beside a control page (bench/web-control/) that puts the rectangles that game put at
 // the moments it put them, and does nothing else (the sound sets the drops' pace: each
-// game has a control of its own, recorded first). In each round a game and its control
-// run at the same time, each in a browser of its own, so that both meet the same load of
-// the machine; the rounds of the two games alternate, and a ratio is the median of its
-// rounds'. Goals: the page at most 1.2 x its control's CPU with the sound on, 1.1 x with
-// it off, and with the sound off the page's audio never runs.
+// game has a control of its own, recorded first). Each page plays two games: the first
+// after the page's load, which carries the browser's one-time compiling of the program
+// (its optimising tier) and of the page's script, and then the same game again ("j" to
+// "Nog een keer ?"), the steady state of the drops; the control replays each game's
+// pictures in turn. In each round a game and its control run at the same time, each in a
+// browser of its own, so that both meet the same load of the machine; the rounds of the
+// two sounds alternate, and a ratio is the median of its rounds'. Goals: the page at most
+// 1.2 x its control's CPU with the sound on, 1.1 x with it off, and with the sound off the
+// page's audio never runs.
 //
 // The driver waits inside the page (for the next question, for the replay's end), never
 // by polling it: a poll over DevTools costs the renderer more than what is measured.
@@ -113,10 +117,27 @@ function together() {
   };
 }
 
-// One game of `moves` on the page with `query`, measured from its first move's key to the
-// question after its last, from when `ready` lets it on; with `record`, also what it drew,
-// for the control.
-async function gameRound(session, query, moves, { record = false, ready = async () => {} } = {}) {
+// The two stretches measured on each page: the first game after the load, and the same
+// game played again.
+const STRETCHES = [['first', 'the first game after the load'], ['again', 'the same game played again']];
+
+// Plays `moves` from the first move's key to the question after the last, on a page that
+// asks for the first move; returns the renderer's cost, from when `ready` lets it on.
+async function measuredGame(page, pid, moves, asked, ready) {
+  await settle();
+  await ready();
+  const before = reading(pid);
+  for (const key of moves) {
+    await page.keyboard.press(key);
+    asked = await page.evaluate((n) => window.__askedAfter(n), asked);
+  }
+  return { cost: cost(before, reading(pid)), asked };
+}
+
+// The page with `query`, playing the game of `moves` twice, each measured from its first
+// move's key to the question after its last, from when the stretch's `ready` lets it on;
+// with `record`, also what each game drew, for the control.
+async function gameRound(session, query, moves, { record = false, ready = [async () => {}, async () => {}] } = {}) {
   const page = await session.browser.newPage();
   try {
     await page.setViewport(VIEWPORT);
@@ -124,26 +145,36 @@ async function gameRound(session, query, moves, { record = false, ready = async 
     if (record) await page.evaluateOnNewDocument(recordPictures);
     await page.goto(session.url + query);
     const pid = await rendererOf(page, session.url);
+    const result = {};
+    const spans = [];
     let asked = await page.evaluate(() => window.__askedAfter(0));  // who begins
-    await page.keyboard.press('j');
-    asked = await page.evaluate((n) => window.__askedAfter(n), asked);
-    await settle();
-    await ready();
-    const before = reading(pid);
-    for (const key of moves) {
-      await page.keyboard.press(key);
-      asked = await page.evaluate((n) => window.__askedAfter(n), asked);
+    for (const [k, [name]] of STRETCHES.entries()) {
+      if (k > 0) {
+        // Another game ("Nog een keer ?"), and the human begins again.
+        for (const key of ['j', 'j']) {
+          await page.keyboard.press(key);
+          asked = await page.evaluate((n) => window.__askedAfter(n), asked);
+        }
+      } else {
+        await page.keyboard.press('j');
+        asked = await page.evaluate((n) => window.__askedAfter(n), asked);
+      }
+      const firstKey = record ? await page.evaluate(() => window.__recorded.keys.length) : 0;
+      ({ cost: result[name], asked } = await measuredGame(page, pid, moves, asked, ready[k]));
+      spans.push({ firstKey, askedAt: asked - 1 });
     }
-    const result = cost(before, reading(pid));
     result.audioStates = await page.evaluate(() => window.__audioStates);
     if (record) {
       const { pictures, keys } = await page.evaluate(() => window.__recorded);
-      const from = keys[1];
-      const end = (await page.evaluate(() => window.__askedAt.at(-1))) - from;
-      result.timeline = {
-        pictures: pictures.filter((p) => p.at >= from && p.at - from <= end).map((p) => ({ at: p.at - from, rects: p.rects })),
-        end,
-      };
+      const askedAt = await page.evaluate(() => window.__askedAt);
+      result.timelines = spans.map(({ firstKey, askedAt: last }) => {
+        const from = keys[firstKey];
+        const end = askedAt[last] - from;
+        return {
+          pictures: pictures.filter((p) => p.at >= from && p.at - from <= end).map((p) => ({ at: p.at - from, rects: p.rects })),
+          end,
+        };
+      });
       result.box = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         return { x: r.left, y: r.top, width: r.width, height: r.height };
@@ -155,7 +186,8 @@ async function gameRound(session, query, moves, { record = false, ready = async 
   }
 }
 
-// The control replaying a game's recording, from when `ready` lets it on.
+// The control replaying a game's recordings one after the other, each from when its
+// stretch's `ready` lets it on.
 async function controlRound(session, recording, ready) {
   const page = await session.browser.newPage();
   try {
@@ -163,11 +195,15 @@ async function controlRound(session, recording, ready) {
     await page.goto(session.url);
     const pid = await rendererOf(page, session.url);
     await page.evaluate((box) => window.placeCanvas(box), recording.box);
-    await settle();
-    await ready();
-    const before = reading(pid);
-    await page.evaluate((t) => window.replay(t.pictures, t.end), recording.timeline);
-    return cost(before, reading(pid));
+    const result = {};
+    for (const [k, [name]] of STRETCHES.entries()) {
+      await settle();
+      await ready[k]();
+      const before = reading(pid);
+      await page.evaluate((t) => window.replay(t.pictures, t.end), recording.timelines[k]);
+      result[name] = cost(before, reading(pid));
+    }
+    return result;
   } finally {
     await page.close();
   }
@@ -205,41 +241,51 @@ try {
   const recordings = {};
   for (const [name, query, label] of GAMES) {
     const recording = await gameRound(session, query, moves, { record: true });
-    console.log(`  the control of the game with the ${label} replays ${recording.timeline.pictures.length} pictures of ` +
-      `${moves.length} moves, ${(recording.timeline.end / 1000).toFixed(1)} s, on a canvas of ` +
-      `${recording.box.width} x ${recording.box.height} px`);
+    for (const [k, [, what]] of STRETCHES.entries()) {
+      const t = recording.timelines[k];
+      console.log(`  the control of ${what} with the ${label} replays ${t.pictures.length} pictures of ` +
+        `${moves.length} moves, ${(t.end / 1000).toFixed(1)} s, on a canvas of ` +
+        `${recording.box.width} x ${recording.box.height} px`);
+    }
     recordings[name] = recording;
   }
-  const results = Object.fromEntries(GAMES.map(([name]) => [name, { game: [], control: [], ratios: [] }]));
+  const results = Object.fromEntries(GAMES.map(([name]) => [name, Object.fromEntries(STRETCHES.map(([stretch]) =>
+    [stretch, { game: [], control: [], ratios: [] }]))]));
+  const audioStates = [];
   for (let round = 0; round < rounds; ++round) {
     // Each round in another order, so that neither always comes first.
     for (let k = 0; k < GAMES.length; ++k) {
       const [name, query] = GAMES[(k + round) % GAMES.length];
-      const ready = together();
+      const ready = STRETCHES.map(together);
       const [game, control] = await Promise.all([gameRound(session, query, moves, { ready }),
         controlRound(controlSession, recordings[name], ready)]);
-      results[name].game.push(game);
-      results[name].control.push(control);
-      results[name].ratios.push(game.cpuPercent / control.cpuPercent);
+      for (const [stretch] of STRETCHES) {
+        const r = results[name][stretch];
+        r.game.push(game[stretch]);
+        r.control.push(control[stretch]);
+        r.ratios.push(game[stretch].cpuPercent / control[stretch].cpuPercent);
+      }
+      if (name === 'soundOff') audioStates.push(game.audioStates);
     }
   }
   const listed = (runs) => runs.map((r) => `${r.cpuPercent.toFixed(2)} % in ${r.seconds.toFixed(1)} s`).join(', ');
   for (const [name, , label] of GAMES) {
-    const { game, control, ratios } = results[name];
-    for (const [what, runs] of [[`game, ${label}`, game], [`its control`, control]]) {
-      console.log(`renderer over the drops, ${what}: median ${median(runs.map((r) => r.cpuPercent)).toFixed(2)} % ` +
-        `of a core (rounds: ${listed(runs)})`);
-      console.log(`  busiest threads: ${busiestThreads(runs)}`);
+    for (const [stretch, what] of STRETCHES) {
+      const { game, control, ratios } = results[name][stretch];
+      for (const [whose, runs] of [[`game, ${label}`, game], [`its control`, control]]) {
+        console.log(`renderer over the drops of ${what}, ${whose}: median ` +
+          `${median(runs.map((r) => r.cpuPercent)).toFixed(2)} % of a core (rounds: ${listed(runs)})`);
+        console.log(`  busiest threads: ${busiestThreads(runs)}`);
+      }
+      const ratio = median(ratios);
+      report(`${label}, ${stretch === 'first' ? 'first game' : 'played again'}, / control`, `${ratio.toFixed(2)} x`,
+        `<= ${GOALS[name]} x`, ratio <= GOALS[name]);
+      console.log(`  the rounds' ratios: ${ratios.map((r) => r.toFixed(2)).join(', ')}`);
     }
-    const ratio = median(ratios);
-    report(`renderer over the drops, ${label}, / control`, `${ratio.toFixed(2)} x`, `<= ${GOALS[name]} x`,
-      ratio <= GOALS[name]);
-    console.log(`  the rounds' ratios: ${ratios.map((r) => r.toFixed(2)).join(', ')}`);
   }
-  const soundOff = results.soundOff.game;
-  const ran = soundOff.filter((r) => r.audioStates.includes('running')).length;
-  report('game rounds with the sound off where the audio ran', `${ran} of ${rounds}`, 'none', ran === 0);
-  console.log(`  the audio's states with the sound off: ${soundOff.map((r) => r.audioStates.join(' ') || 'no audio')
+  const ran = audioStates.filter((states) => states.includes('running')).length;
+  report('pages with the sound off where the audio ran', `${ran} of ${rounds}`, 'none', ran === 0);
+  console.log(`  the audio's states with the sound off: ${audioStates.map((states) => states.join(' ') || 'no audio')
     .join('; ')}`);
 } finally {
   await controlSession.close();
