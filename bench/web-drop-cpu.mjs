@@ -121,16 +121,23 @@ function together() {
 // game played again.
 const STRETCHES = [['first', 'the first game after the load'], ['again', 'the same game played again']];
 
+// Presses each of `keys` and waits inside the page for the question after it; returns the
+// count of questions asked by then.
+async function answered(page, keys, asked) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    asked = await page.evaluate((n) => window.__askedAfter(n), asked);
+  }
+  return asked;
+}
+
 // Plays `moves` from the first move's key to the question after the last, on a page that
 // asks for the first move; returns the renderer's cost, from when `ready` lets it on.
 async function measuredGame(page, pid, moves, asked, ready) {
   await settle();
   await ready();
   const before = reading(pid);
-  for (const key of moves) {
-    await page.keyboard.press(key);
-    asked = await page.evaluate((n) => window.__askedAfter(n), asked);
-  }
+  asked = await answered(page, moves, asked);
   return { cost: cost(before, reading(pid)), asked };
 }
 
@@ -149,16 +156,8 @@ async function gameRound(session, query, moves, { record = false, ready = [async
     const spans = [];
     let asked = await page.evaluate(() => window.__askedAfter(0));  // who begins
     for (const [k, [name]] of STRETCHES.entries()) {
-      if (k > 0) {
-        // Another game ("Nog een keer ?"), and the human begins again.
-        for (const key of ['j', 'j']) {
-          await page.keyboard.press(key);
-          asked = await page.evaluate((n) => window.__askedAfter(n), asked);
-        }
-      } else {
-        await page.keyboard.press('j');
-        asked = await page.evaluate((n) => window.__askedAfter(n), asked);
-      }
+      // The human begins; after the first game, another game ("Nog een keer ?") first.
+      asked = await answered(page, k > 0 ? ['j', 'j'] : ['j'], asked);
       const firstKey = record ? await page.evaluate(() => window.__recorded.keys.length) : 0;
       ({ cost: result[name], asked } = await measuredGame(page, pid, moves, asked, ready[k]));
       spans.push({ firstKey, askedAt: asked - 1 });
