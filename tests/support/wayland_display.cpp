@@ -126,11 +126,8 @@ bool WestonDesktop::start(int width, int height) {
       return false;
     }
     if (fs::exists(root / "runtime" / SOCKET)) {
-      const CommandResult found = x_.run({"xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"});
-      if (found.status == 0 && !found.out.empty()) {
-        output_ = found.out.substr(0, found.out.find('\n'));
-        // No window manager: the keyboard goes where the focus is put.
-        x_.run({"xdotool", "windowfocus", "--sync", output_});
+      if (auto found = x_.focusVisibleWindow({"--class", "^Weston Compositor$"})) {
+        output_ = std::move(*found);
         return true;
       }
     }

@@ -314,6 +314,16 @@ CommandResult VirtualDisplay::run(const std::vector<std::string>& argv) const {
   return result;
 }
 
+std::optional<std::string> VirtualDisplay::focusVisibleWindow(const std::vector<std::string>& match) const {
+  std::vector<std::string> search{"xdotool", "search", "--onlyvisible"};
+  search.insert(search.end(), match.begin(), match.end());
+  const CommandResult found = run(search);
+  if (found.status != 0 || found.out.empty()) return std::nullopt;
+  std::string window = found.out.substr(0, found.out.find('\n'));
+  run({"xdotool", "windowfocus", "--sync", window});
+  return window;
+}
+
 ChildProgram::ChildProgram(const std::vector<std::string>& argv, const Environment& env,
                            const std::vector<std::string>& removed) {
   char dir[] = "/tmp/gooibak-child-XXXXXX";
@@ -371,11 +381,8 @@ WindowedGame::WindowedGame(const VirtualDisplay& display, const std::vector<std:
 bool WindowedGame::waitForWindow(Duration timeout) {
   const auto giveUp = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < giveUp) {
-    const CommandResult found = display_.run({"xdotool", "search", "--onlyvisible", "--name", "^GOOIBAK$"});
-    if (found.status == 0 && !found.out.empty()) {
-      window_ = found.out.substr(0, found.out.find('\n'));
-      // No window manager: the keyboard goes where the focus is put.
-      display_.run({"xdotool", "windowfocus", "--sync", window_});
+    if (auto found = display_.focusVisibleWindow({"--name", "^GOOIBAK$"})) {
+      window_ = std::move(*found);
       return true;
     }
     std::this_thread::sleep_for(50ms);

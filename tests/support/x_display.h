@@ -91,6 +91,9 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }  // ":N"
   // Runs an X client (xdotool, xwd) on this display and waits for it.
   CommandResult run(const std::vector<std::string>& argv) const;
+  // The first visible window that xdotool's `match` (say {"--name", "^GOOIBAK$"}) finds,
+  // given the keyboard's focus (there is no window manager to give it), or none yet.
+  std::optional<std::string> focusVisibleWindow(const std::vector<std::string>& match) const;
   // Ends the X server at once, as a crash would, and waits for it to go.
   void killServer();
 
